@@ -14,8 +14,8 @@
 #include "sources/dati_treno.h"
 #include "sources/nomi_file.h"
 #include "sources/scrittore_testo.h"
-#include "strumenti/compila_sorgenti.h"
-#include "strumenti/disegna.h"
+#include "strumenti/compilazione/compila_sorgenti.h"
+#include "strumenti/disegni/disegna.h"
 
 namespace scenario {
 namespace {

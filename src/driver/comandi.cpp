@@ -12,12 +12,12 @@
 #include "driver/sorveglia.h"
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
-#include "strumenti/compila_sorgenti.h"
-#include "strumenti/decodifica.h"
-#include "strumenti/disegna.h"
+#include "strumenti/compilazione/compila_sorgenti.h"
+#include "strumenti/disegni/disegna.h"
+#include "strumenti/disegni/vista.h"
 #include "strumenti/esporta.h"
-#include "strumenti/ispeziona.h"
-#include "strumenti/vista.h"
+#include "strumenti/letture/decodifica.h"
+#include "strumenti/letture/ispeziona.h"
 
 namespace scenario {
 

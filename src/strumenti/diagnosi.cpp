@@ -12,7 +12,7 @@
 #include "sources/lettore_campi.h"
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
-#include "strumenti/nomi_tipi.h"
+#include "strumenti/letture/nomi_tipi.h"
 
 namespace scenario {
 

@@ -1,6 +1,6 @@
 #include "strumenti/disco_raccolta.h"
 
-#include "strumenti/compila_sorgenti.h"
+#include "strumenti/compilazione/compila_sorgenti.h"
 
 namespace scenario {
 

@@ -9,10 +9,10 @@
 #include "compiler/uscita.h"
 #include "sources/disco.h"
 #include "sources/nomi_file.h"
-#include "strumenti/decodifica.h"
-#include "strumenti/disegna.h"
-#include "strumenti/ispeziona.h"
+#include "strumenti/disegni/disegna.h"
 #include "strumenti/json_prova.h"
+#include "strumenti/letture/decodifica.h"
+#include "strumenti/letture/ispeziona.h"
 #include "strumenti/svg_prova.h"
 #include "strumenti/xml_prova.h"
 

@@ -1,10 +1,10 @@
 // What the drawings read back from the compiled built-in scenario, and what
 // they make of files that hold little or nonsense.
-#include "strumenti/elementi.h"
+#include "strumenti/letture/elementi.h"
 
 #include <gtest/gtest.h>
 
-#include "strumenti/decodifica.h"
+#include "strumenti/letture/decodifica.h"
 #include "strumenti/predefinito_prova.h"
 
 namespace scenario {

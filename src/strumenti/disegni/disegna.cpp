@@ -1,14 +1,14 @@
-#include "strumenti/disegna.h"
+#include "strumenti/disegni/disegna.h"
 
 #include <optional>
 #include <vector>
 
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
-#include "strumenti/decodifica.h"
-#include "strumenti/disegna_pianta.h"
-#include "strumenti/disegna_profilo.h"
-#include "strumenti/elementi.h"
+#include "strumenti/disegni/disegna_pianta.h"
+#include "strumenti/disegni/disegna_profilo.h"
+#include "strumenti/letture/decodifica.h"
+#include "strumenti/letture/elementi.h"
 
 namespace scenario {
 

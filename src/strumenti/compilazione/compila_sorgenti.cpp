@@ -1,4 +1,4 @@
-#include "strumenti/compila_sorgenti.h"
+#include "strumenti/compilazione/compila_sorgenti.h"
 
 #include <new>
 #include <optional>
@@ -11,8 +11,8 @@
 #include "sources/nomi_file.h"
 #include "strumenti/diagnosi.h"
 #include "strumenti/disco_raccolta.h"
-#include "strumenti/disegna.h"
-#include "strumenti/vista.h"
+#include "strumenti/disegni/disegna.h"
+#include "strumenti/disegni/vista.h"
 
 namespace scenario {
 

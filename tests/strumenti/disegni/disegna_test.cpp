@@ -5,7 +5,7 @@
 // hostile inputs give pictures bounded in size; a missing or broken
 // compiled file writes nothing. Also the line thinning and the XML check the
 // tests rely on.
-#include "strumenti/disegna.h"
+#include "strumenti/disegni/disegna.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <sstream>
 
 #include "compiler/uscita.h"
-#include "strumenti/compila_sorgenti.h"
-#include "strumenti/disegna_pianta.h"
+#include "strumenti/compilazione/compila_sorgenti.h"
+#include "strumenti/disegni/disegna_pianta.h"
 #include "strumenti/predefinito_prova.h"
 #include "strumenti/svg_prova.h"
 #include "strumenti/xml_prova.h"

@@ -16,8 +16,8 @@
 #include "sources/disco.h"
 #include "sources/nomi_file.h"
 #include "strumenti/diagnosi.h"
-#include "strumenti/elementi.h"
 #include "strumenti/esito.h"
+#include "strumenti/letture/elementi.h"
 
 namespace scenario {
 

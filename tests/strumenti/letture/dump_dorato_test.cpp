@@ -19,8 +19,8 @@
 #include <string>
 
 #include "strumenti/confronto_testo.h"
-#include "strumenti/decodifica.h"
-#include "strumenti/ispeziona.h"
+#include "strumenti/letture/decodifica.h"
+#include "strumenti/letture/ispeziona.h"
 #include "strumenti/predefinito_prova.h"
 
 #ifndef SCENARIO_DUMP_DORATO

@@ -2,7 +2,7 @@
 // the author's units; free cells, empty points and empty rows left out
 // unless asked for; the km range; a broken file gives one line naming it and
 // the offset, and no dump.
-#include "strumenti/ispeziona.h"
+#include "strumenti/letture/ispeziona.h"
 
 #include <gtest/gtest.h>
 

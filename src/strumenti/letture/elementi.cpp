@@ -1,4 +1,4 @@
-#include "strumenti/elementi.h"
+#include "strumenti/letture/elementi.h"
 
 #include <algorithm>
 #include <optional>

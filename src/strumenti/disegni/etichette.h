@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "strumenti/svg.h"
+#include "strumenti/disegni/svg.h"
 
 namespace scenario {
 

@@ -3,19 +3,19 @@
 // land on what the pictures draw; names are escaped Windows-1252 text; made
 // from sources it lists the compile's messages with file and line, and shows
 // what compiled in memory even when nothing was written. (The page's script
-// is tested in a real browser: tests/strumenti/browser.)
-#include "strumenti/vista.h"
+// is tested in a real browser: tests/strumenti/disegni/browser.)
+#include "strumenti/disegni/vista.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "compiler/sorgenti_prova.h"
-#include "strumenti/compila_sorgenti.h"
-#include "strumenti/disegna.h"
-#include "strumenti/disegna_pianta.h"
-#include "strumenti/disegna_profilo.h"
-#include "strumenti/oggetti.h"
+#include "strumenti/compilazione/compila_sorgenti.h"
+#include "strumenti/disegni/disegna.h"
+#include "strumenti/disegni/disegna_pianta.h"
+#include "strumenti/disegni/disegna_profilo.h"
+#include "strumenti/disegni/oggetti.h"
 #include "strumenti/predefinito_prova.h"
 
 namespace scenario {

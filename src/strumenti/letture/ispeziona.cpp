@@ -1,4 +1,4 @@
-#include "strumenti/ispeziona.h"
+#include "strumenti/letture/ispeziona.h"
 
 #include <algorithm>
 #include <array>
@@ -13,8 +13,8 @@
 #include "compiler/record.h"
 #include "sources/nome_stampabile.h"
 #include "sources/testo_1252.h"
-#include "strumenti/elementi.h"
-#include "strumenti/nomi_tipi.h"
+#include "strumenti/letture/elementi.h"
+#include "strumenti/letture/nomi_tipi.h"
 
 namespace scenario {
 

@@ -1,4 +1,4 @@
-#include "strumenti/vista.h"
+#include "strumenti/disegni/vista.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 
 #include "sources/nome_stampabile.h"
 #include "sources/testo_1252.h"
-#include "strumenti/disegna.h"
-#include "strumenti/disegna_pianta.h"
-#include "strumenti/disegna_profilo.h"
-#include "strumenti/oggetti.h"
-#include "strumenti/svg.h"
+#include "strumenti/disegni/disegna.h"
+#include "strumenti/disegni/disegna_pianta.h"
+#include "strumenti/disegni/disegna_profilo.h"
+#include "strumenti/disegni/oggetti.h"
+#include "strumenti/disegni/svg.h"
 
 namespace scenario {
 

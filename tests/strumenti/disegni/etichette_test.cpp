@@ -1,7 +1,7 @@
 // The label placer on its own: widths as the drawings' font has them, long
 // texts cut with an ellipsis that fits, and labels that crowd one point, a
 // line or the frame's edge never meeting each other, the marks or the edge.
-#include "strumenti/etichette.h"
+#include "strumenti/disegni/etichette.h"
 
 #include <gtest/gtest.h>
 

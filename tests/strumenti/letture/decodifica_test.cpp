@@ -2,7 +2,7 @@
 // back to the same bytes; broken files are refused with the offset and the
 // reason of their first defect; and whatever decodes, from any bytes at all,
 // encodes back to exactly those bytes.
-#include "strumenti/decodifica.h"
+#include "strumenti/letture/decodifica.h"
 
 #include <gtest/gtest.h>
 

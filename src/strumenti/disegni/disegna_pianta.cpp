@@ -1,4 +1,4 @@
-#include "strumenti/disegna_pianta.h"
+#include "strumenti/disegni/disegna_pianta.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "compiler/record.h"
-#include "strumenti/etichette.h"
+#include "strumenti/disegni/etichette.h"
 
 namespace scenario {
 

@@ -1,4 +1,4 @@
-#include "strumenti/etichette.h"
+#include "strumenti/disegni/etichette.h"
 
 #include <algorithm>
 #include <array>

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "strumenti/elementi.h"
-#include "strumenti/svg.h"
+#include "strumenti/disegni/svg.h"
+#include "strumenti/letture/elementi.h"
 
 namespace scenario {
 

@@ -9,8 +9,8 @@
 
 #include "sources/disco.h"
 #include "sources/nomi_file.h"
-#include "strumenti/elementi.h"
 #include "strumenti/esito.h"
+#include "strumenti/letture/elementi.h"
 
 namespace scenario {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "strumenti/compila_sorgenti.h"
+#include "strumenti/compilazione/compila_sorgenti.h"
 #include "strumenti/predefinito_prova.h"
 
 namespace scenario {

@@ -2,7 +2,7 @@
 // run's three compiled files and keeps the sources; a faulty one writes
 // nothing and reports the file, line, column and number, with the line and
 // a caret, or for a conflict of the finishing pass its objects.
-#include "strumenti/compila_sorgenti.h"
+#include "strumenti/compilazione/compila_sorgenti.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "strumenti/oggetti.h"
+#include "strumenti/disegni/oggetti.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "compiler/misure_griglia.h"
-#include "strumenti/nomi_tipi.h"
+#include "strumenti/letture/nomi_tipi.h"
 
 namespace scenario {
 

@@ -1,4 +1,4 @@
-#include "strumenti/decodifica.h"
+#include "strumenti/letture/decodifica.h"
 
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "strumenti/elementi.h"
+#include "strumenti/letture/elementi.h"
 
 namespace scenario {
 

@@ -1,4 +1,4 @@
-#include "strumenti/svg.h"
+#include "strumenti/disegni/svg.h"
 
 #include <array>
 #include <cmath>

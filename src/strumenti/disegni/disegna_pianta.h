@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "compiler/uscita.h"
-#include "strumenti/elementi.h"
-#include "strumenti/svg.h"
+#include "strumenti/disegni/svg.h"
+#include "strumenti/letture/elementi.h"
 
 namespace scenario {
 

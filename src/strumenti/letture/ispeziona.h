@@ -13,8 +13,8 @@
 
 #include "compiler/cella.h"
 #include "compiler/tabella.h"
-#include "strumenti/decodifica.h"
 #include "strumenti/esito.h"
+#include "strumenti/letture/decodifica.h"
 
 namespace scenario {
 

@@ -1,12 +1,12 @@
-#include "strumenti/disegna_profilo.h"
+#include "strumenti/disegni/disegna_profilo.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "strumenti/etichette.h"
-#include "strumenti/svg.h"
+#include "strumenti/disegni/etichette.h"
+#include "strumenti/disegni/svg.h"
 
 namespace scenario {
 

@@ -1,4 +1,4 @@
-#include "strumenti/nomi_tipi.h"
+#include "strumenti/letture/nomi_tipi.h"
 
 #include "compiler/cella.h"
 
