@@ -1,0 +1,4 @@
+// An include running up the layers: controlla_strati.cmake must refuse it.
+#pragma once
+
+#include "compiler/stato.h"

@@ -1,0 +1,2 @@
+// A reader of compiled files reaching up to the drawings: refused as well.
+#include "strumenti/disegni/svg.h"
