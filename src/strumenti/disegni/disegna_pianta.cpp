@@ -10,6 +10,8 @@
 
 #include "compiler/record.h"
 #include "strumenti/disegni/etichette.h"
+#include "strumenti/disegni/risorse.h"
+#include "strumenti/disegni/stile_css.h"
 
 namespace scenario {
 
@@ -23,34 +25,14 @@ constexpr double margine_alto = 60;
 constexpr double margine_basso = 110;
 constexpr double larghezza_minima = 760;
 
-constexpr const char* stile = R"(text { font-family: DejaVu Sans, Arial, sans-serif; fill: #222; }
-.titolo { font-size: 18px; font-weight: bold; }
-.nota { font-size: 12px; fill: #555; }
-.asse { font-size: 11px; fill: #444; }
-.nome { font-size: 11px; paint-order: stroke; stroke: white; stroke-width: 3px; stroke-linejoin: round; }
-.galleria_nome { font-size: 10px; font-style: italic; fill: #333; paint-order: stroke; stroke: white; stroke-width: 3px; stroke-linejoin: round; }
-.km { font-size: 9px; fill: #7a4b00; paint-order: stroke; stroke: white; stroke-width: 3px; stroke-linejoin: round; }
-.segnale_nome { font-size: 9px; fill: #145a32; paint-order: stroke; stroke: white; stroke-width: 3px; stroke-linejoin: round; }
-.tacca_km { stroke: #7a4b00; stroke-width: 1.2; }
-.richiamo { stroke: #777; stroke-width: 0.6; fill: none; }
-.cornice { fill: none; stroke: #888; stroke-width: 1; }
-.griglia { stroke: #e4e4e4; stroke-width: 1; }
-.tacca { stroke: #888; stroke-width: 1; }
-.binario { fill: none; stroke: #1f4e99; stroke-width: 2; stroke-linejoin: round; }
-.galleria { fill: none; stroke: #3a3a3a; stroke-width: 5; stroke-linecap: butt; stroke-linejoin: round; opacity: 0.85; }
-.stazione { fill: white; stroke: #c0392b; stroke-width: 2; }
-.segnale { fill: #27ae60; stroke: #145a32; stroke-width: 0.8; }
-.scala { fill: #222; stroke: #222; stroke-width: 1; }
-.scala_vuota { fill: white; stroke: #222; stroke-width: 1; }
-)";
-
-constexpr stile_testo stile_titolo{18, true};
-constexpr stile_testo stile_nota{12};
-constexpr stile_testo stile_asse{11};
-constexpr stile_testo stile_nome{11};
-constexpr stile_testo stile_galleria{10};
-constexpr stile_testo stile_km{9};
-constexpr stile_testo stile_segnale{9};
+// Text styles as pianta.css states them.
+constexpr stile_testo stile_titolo = stile_da_css(risorse::pianta_css, "titolo");
+constexpr stile_testo stile_nota = stile_da_css(risorse::pianta_css, "nota");
+constexpr stile_testo stile_asse = stile_da_css(risorse::pianta_css, "asse");
+constexpr stile_testo stile_nome = stile_da_css(risorse::pianta_css, "nome");
+constexpr stile_testo stile_galleria = stile_da_css(risorse::pianta_css, "galleria_nome");
+constexpr stile_testo stile_km = stile_da_css(risorse::pianta_css, "km");
+constexpr stile_testo stile_segnale = stile_da_css(risorse::pianta_css, "segnale_nome");
 // Past these the picture gets no more: the document stays bounded by it.
 constexpr size_t gallerie_massime = 2000;
 constexpr size_t tacche_massime = 400;
@@ -400,7 +382,7 @@ std::string disegno_pianta(const scenario_compilato& sc, const elementi_linea& e
   const std::vector<punto_metri> p = punti_del_piano(sc.piano, e.lunghezza);
   const std::optional<scala_piano> scala = scala_di(p);
   if (!scala) {
-    documento_svg d(larghezza_minima, 200, titolo, stile);
+    documento_svg d(larghezza_minima, 200, titolo, risorse::pianta_css);
     fisso(d, 20, 36, accorcia(titolo, larghezza_minima - 40, stile_titolo), "titolo", stile_titolo);
     fisso(d, 20, 80, "Il piano del tracciato non ha punti da disegnare.", "nota", stile_nota);
     return d.chiudi();
@@ -410,7 +392,7 @@ std::string disegno_pianta(const scenario_compilato& sc, const elementi_linea& e
   const double larghezza =
       std::max(larghezza_minima, margine_sinistro + s.larghezza() + margine_destro);
   const double altezza = margine_alto + s.altezza() + margine_basso;
-  documento_svg d(larghezza, altezza, titolo, stile);
+  documento_svg d(larghezza, altezza, titolo, risorse::pianta_css);
   const double riga = larghezza - margine_sinistro - 10;
   {
     const std::string t = accorcia(titolo, riga, stile_titolo);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "strumenti/disegni/etichette.h"
+#include "strumenti/disegni/risorse.h"
+#include "strumenti/disegni/stile_css.h"
 #include "strumenti/disegni/svg.h"
 
 namespace scenario {
@@ -24,33 +26,14 @@ constexpr double spessore_galleria = 9;
 // Past this the picture gets no more: the document stays bounded by it.
 constexpr size_t gallerie_massime = 1000;
 
-constexpr stile_testo stile_titolo{18, true};
-constexpr stile_testo stile_nota{12};
-constexpr stile_testo stile_asse{11};
-constexpr stile_testo stile_nome{11};
-constexpr stile_testo stile_galleria{9};
-constexpr stile_testo stile_pendenza{9};
-constexpr stile_testo stile_rallentamento{10, true};
-
-constexpr const char* stile = R"(text { font-family: DejaVu Sans, Arial, sans-serif; fill: #222; }
-.titolo { font-size: 18px; font-weight: bold; }
-.nota { font-size: 12px; fill: #555; }
-.asse { font-size: 11px; fill: #444; }
-.nome { font-size: 11px; paint-order: stroke; stroke: white; stroke-width: 3px; stroke-linejoin: round; }
-.galleria_nome { font-size: 9px; fill: #333; paint-order: stroke; stroke: white; stroke-width: 2px; stroke-linejoin: round; }
-.pendenza { font-size: 9px; fill: #6b4f1d; paint-order: stroke; stroke: white; stroke-width: 2px; stroke-linejoin: round; }
-.cornice { fill: none; stroke: #888; stroke-width: 1; }
-.griglia { stroke: #ececec; stroke-width: 1; }
-.stazione { stroke: #c0392b; stroke-width: 0.8; stroke-dasharray: 3 3; }
-.richiamo { stroke: #c0392b; stroke-width: 0.6; fill: none; }
-.terreno { fill: #e9dfc9; stroke: none; }
-.quota { fill: none; stroke: #6b4f1d; stroke-width: 1.6; stroke-linejoin: round; }
-.galleria { fill: #3a3a3a; opacity: 0.85; }
-.limite { fill: none; stroke: #1f4e99; stroke-width: 2; }
-.rallentamento { fill: #f5b7b1; stroke: #c0392b; stroke-width: 1.2; }
-.velocita_rallentamento { font-size: 10px; fill: #c0392b; font-weight: bold; paint-order: stroke; stroke: white; stroke-width: 2px; stroke-linejoin: round; }
-.segnale { fill: #27ae60; stroke: #145a32; stroke-width: 0.8; }
-)";
+constexpr stile_testo stile_titolo = stile_da_css(risorse::profilo_css, "titolo");
+constexpr stile_testo stile_nota = stile_da_css(risorse::profilo_css, "nota");
+constexpr stile_testo stile_asse = stile_da_css(risorse::profilo_css, "asse");
+constexpr stile_testo stile_nome = stile_da_css(risorse::profilo_css, "nome");
+constexpr stile_testo stile_galleria = stile_da_css(risorse::profilo_css, "galleria_nome");
+constexpr stile_testo stile_pendenza = stile_da_css(risorse::profilo_css, "pendenza");
+constexpr stile_testo stile_rallentamento =
+    stile_da_css(risorse::profilo_css, "velocita_rallentamento");
 
 struct pannello {
   double x0, y0, larghezza, altezza;
@@ -454,7 +437,7 @@ double quota_a(const elementi_linea& e, double metri) {
 
 std::string disegno_profilo(const elementi_linea& e, const std::string& titolo) {
   const double altezza = alto_nomi + altezza_quote + spazio + altezza_velocita + basso;
-  documento_svg d(larghezza, altezza, titolo, stile);
+  documento_svg d(larghezza, altezza, titolo, risorse::profilo_css);
   const double riga = larghezza - sinistra - destra;
   fisso(d, sinistra, 30, accorcia(titolo, riga, stile_titolo), "titolo", stile_titolo);
 
