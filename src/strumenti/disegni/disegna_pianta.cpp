@@ -11,7 +11,9 @@
 #include "compiler/record.h"
 #include "strumenti/disegni/etichette.h"
 #include "strumenti/disegni/risorse.h"
+#include "strumenti/disegni/sfoltisci.h"
 #include "strumenti/disegni/stile_css.h"
+#include "strumenti/disegni/tratti_uniti.h"
 
 namespace scenario {
 
@@ -157,18 +159,7 @@ std::vector<std::pair<double, double>> gallerie_unite(const std::vector<tratto_l
                                                       double vicine, size_t massime) {
   std::vector<std::pair<double, double>> tratti;
   for (const tratto_linea& t : g) tratti.push_back({t.da, t.a});
-  std::sort(tratti.begin(), tratti.end());
-  for (double soglia = std::max(vicine, 0.0);; soglia = std::max(soglia * 2, 1.0)) {
-    std::vector<std::pair<double, double>> r;
-    for (const auto& t : tratti) {
-      if (!r.empty() && t.first <= r.back().second + soglia) {
-        r.back().second = std::max(r.back().second, t.second);
-      } else {
-        r.push_back(t);
-      }
-    }
-    if (r.size() <= massime || !std::isfinite(soglia)) return r;
-  }
+  return unisci_tratti(std::move(tratti), vicine, massime);
 }
 
 // A stretch of the thinned track, its ends where the stretch ends.
@@ -191,12 +182,6 @@ std::string chilometrica(double metri) {
   return std::to_string(m / 1000) + "+" + std::string(3 - resto.size(), '0') + resto;
 }
 
-// Draws a text the layout places, with its box.
-void fisso(documento_svg& d, double x, double y, std::string_view t, std::string_view classe,
-           const stile_testo& stile, std::string_view ancora = "start", bool verticale = false) {
-  disegna_etichetta(d, etichetta_fissa(x, y, t, stile, ancora, verticale), classe);
-}
-
 void assi(documento_svg& d, const scala_piano& s) {
   d.rettangolo(s.ox, s.oy, s.larghezza(), s.altezza(), "cornice");
   const double passo = passo_rotondo(std::max(s.max_x - s.min_x, s.max_y - s.min_y), 8);
@@ -207,18 +192,18 @@ void assi(documento_svg& d, const scala_piano& s) {
     const double x = (primo_x + i) * passo;
     const punto_svg p = s.a_schermo(x, s.min_y);
     d.linea(p.x, s.oy, p.x, s.oy + s.altezza(), "griglia");
-    fisso(d, p.x, p.y + 16, numero_svg(x / 1000), "asse", stile_asse, "middle");
+    disegna_fissa(d, p.x, p.y + 16, numero_svg(x / 1000), "asse", stile_asse, "middle");
   }
   const double primo_y = std::ceil(s.min_y / passo);
   for (int i = 0; i < tacche && (primo_y + i) * passo <= s.max_y; ++i) {
     const double y = (primo_y + i) * passo;
     const punto_svg p = s.a_schermo(s.min_x, y);
     d.linea(s.ox, p.y, s.ox + s.larghezza(), p.y, "griglia");
-    fisso(d, p.x - 6, p.y + 4, numero_svg(y / 1000), "asse", stile_asse, "end");
+    disegna_fissa(d, p.x - 6, p.y + 4, numero_svg(y / 1000), "asse", stile_asse, "end");
   }
-  fisso(d, s.ox + s.larghezza() / 2, s.oy + s.altezza() + 34, "x (km dal punto di partenza)",
-        "asse", stile_asse, "middle");
-  fisso(d, s.ox - 50, s.oy + s.altezza() / 2, "y (km)", "asse", stile_asse, "middle", true);
+  disegna_fissa(d, s.ox + s.larghezza() / 2, s.oy + s.altezza() + 34,
+                "x (km dal punto di partenza)", "asse", stile_asse, "middle");
+  disegna_fissa(d, s.ox - 50, s.oy + s.altezza() / 2, "y (km)", "asse", stile_asse, "middle", true);
 }
 
 // A bar of round length, in alternate black and white quarters.
@@ -228,106 +213,25 @@ void barra_di_scala(documento_svg& d, const scala_piano& s, double y) {
   for (int i = 0; i < 4; ++i) {
     d.rettangolo(s.ox + i * lungo / 4, y, lungo / 4, 6, i % 2 == 0 ? "scala" : "scala_vuota");
   }
-  fisso(d, s.ox, y + 20, "0", "asse", stile_asse, "middle");
-  fisso(d, s.ox + lungo, y + 20, numero_svg(metri / 1000) + " km", "asse", stile_asse, "middle");
+  disegna_fissa(d, s.ox, y + 20, "0", "asse", stile_asse, "middle");
+  disegna_fissa(d, s.ox + lungo, y + 20, numero_svg(metri / 1000) + " km", "asse", stile_asse,
+                "middle");
 }
 
 void legenda(documento_svg& d, double x, double y) {
   d.linea(x, y, x + 24, y, "binario");
-  fisso(d, x + 32, y + 4, "binario", "nome", stile_nome);
+  disegna_fissa(d, x + 32, y + 4, "binario", "nome", stile_nome);
   d.linea(x, y + 20, x + 24, y + 20, "galleria");
-  fisso(d, x + 32, y + 24, "galleria", "nome", stile_nome);
+  disegna_fissa(d, x + 32, y + 24, "galleria", "nome", stile_nome);
   d.cerchio(x + 12, y + 40, 4.5, "stazione");
-  fisso(d, x + 32, y + 44, "stazione", "nome", stile_nome);
+  disegna_fissa(d, x + 32, y + 44, "stazione", "nome", stile_nome);
   d.cerchio(x + 12, y + 60, 3, "segnale");
-  fisso(d, x + 32, y + 64, "segnale", "nome", stile_nome);
+  disegna_fissa(d, x + 32, y + 64, "segnale", "nome", stile_nome);
   d.linea(x + 12, y + 75, x + 12, y + 85, "tacca_km");
-  fisso(d, x + 32, y + 84, "km della linea", "nome", stile_nome);
-}
-
-// To the segment, not to its line: a path that turns back along the same
-// line keeps its turning points.
-double distanza_dal_segmento(const punto_svg& q, const punto_svg& a, const punto_svg& b) {
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double quadro = dx * dx + dy * dy;
-  const double t =
-      quadro > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / quadro, 0.0, 1.0) : 0.0;
-  return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
+  disegna_fissa(d, x + 32, y + 84, "km della linea", "nome", stile_nome);
 }
 
 }  // namespace
-
-std::optional<difetto> coordinata_assurda(const tracciato& t) {
-  if (!t.allocato()) return std::nullopt;
-  const auto punti = static_cast<size_t>(t.fine()) + 1;
-  size_t offset = 0;
-  for (int colonna = 0; colonna < 2; ++colonna) {
-    for (size_t m = 0; m < punti; ++m) {
-      const auto i = static_cast<int32_t>(m);
-      const tipo_valore tipo = t.tipo(i, colonna);
-      const double v = t.valore(i, colonna);
-      if (tipo != tipo_valore::vuoto && !(std::fabs(v) <= coordinata_massima)) {
-        // Shortest form, the same on every platform ("1e+17", "nan", "-inf").
-        std::array<char, 64> b{};
-        std::to_chars(b.data(), b.data() + b.size() - 1, v);
-        const std::string quale = std::string(colonna == 0 ? "x" : "y") + " del punto " +
-                                  std::to_string(m) + " (metro " + std::to_string(m) + ")";
-        return difetto{offset, std::isfinite(v)
-                                   ? "coordinata " + quale + " assurda: " + b.data() +
-                                         " m (ammesse fino a 10000000 m dall'origine)"
-                                   : "coordinata " + quale + " non finita (" + b.data() + ")"};
-      }
-      offset += byte_valore(tipo);
-    }
-  }
-  return std::nullopt;
-}
-
-std::vector<size_t> sfoltisci_indici(const std::vector<punto_svg>& punti, double tolleranza,
-                                     size_t massimo) {
-  std::vector<size_t> scelti;
-  const size_t passo =
-      punti.size() > massimo && massimo > 1 ? (punti.size() + massimo - 2) / (massimo - 1) : 1;
-  for (size_t i = 0; i < punti.size(); i += passo) scelti.push_back(i);
-  if (!punti.empty() && (punti.size() - 1) % passo != 0) scelti.push_back(punti.size() - 1);
-  if (scelti.size() < 3) return scelti;
-
-  const auto p = [&](size_t k) -> const punto_svg& { return punti[scelti[k]]; };
-  std::vector<bool> tieni(scelti.size(), false);
-  tieni.front() = tieni.back() = true;
-  std::vector<std::pair<size_t, size_t>> da_fare{{0, scelti.size() - 1}};
-  while (!da_fare.empty()) {
-    const auto [a, b] = da_fare.back();
-    da_fare.pop_back();
-    double peggiore = -1;
-    size_t dove = a;
-    for (size_t i = a + 1; i < b; ++i) {
-      const double distanza = distanza_dal_segmento(p(i), p(a), p(b));
-      if (distanza > peggiore) {
-        peggiore = distanza;
-        dove = i;
-      }
-    }
-    if (peggiore > tolleranza) {
-      tieni[dove] = true;
-      da_fare.push_back({a, dove});
-      da_fare.push_back({dove, b});
-    }
-  }
-  std::vector<size_t> r;
-  for (size_t k = 0; k < scelti.size(); ++k) {
-    if (tieni[k]) r.push_back(scelti[k]);
-  }
-  return r;
-}
-
-std::vector<punto_svg> sfoltisci(const std::vector<punto_svg>& punti, double tolleranza,
-                                 size_t massimo) {
-  std::vector<punto_svg> r;
-  for (const size_t i : sfoltisci_indici(punti, tolleranza, massimo)) r.push_back(punti[i]);
-  return r;
-}
 
 namespace {
 
@@ -383,8 +287,10 @@ std::string disegno_pianta(const scenario_compilato& sc, const elementi_linea& e
   const std::optional<scala_piano> scala = scala_di(p);
   if (!scala) {
     documento_svg d(larghezza_minima, 200, titolo, risorse::pianta_css);
-    fisso(d, 20, 36, accorcia(titolo, larghezza_minima - 40, stile_titolo), "titolo", stile_titolo);
-    fisso(d, 20, 80, "Il piano del tracciato non ha punti da disegnare.", "nota", stile_nota);
+    disegna_fissa(d, 20, 36, accorcia(titolo, larghezza_minima - 40, stile_titolo), "titolo",
+                  stile_titolo);
+    disegna_fissa(d, 20, 80, "Il piano del tracciato non ha punti da disegnare.", "nota",
+                  stile_nota);
     return d.chiudi();
   }
   const scala_piano& s = *scala;
@@ -398,13 +304,13 @@ std::string disegno_pianta(const scenario_compilato& sc, const elementi_linea& e
     const std::string t = accorcia(titolo, riga, stile_titolo);
     disegna_etichetta(d, etichetta_fissa(margine_sinistro, 30, t, stile_titolo), "titolo");
   }
-  fisso(d, margine_sinistro, 48,
-        accorcia("Lunghezza " + numero_svg(e.lunghezza / 1000) + " km, " +
-                     std::to_string(e.stazioni.size()) + " stazioni, " +
-                     std::to_string(e.segnali.size()) + " segnali, " +
-                     std::to_string(e.gallerie.size()) + " gallerie",
-                 riga, stile_nota),
-        "nota", stile_nota);
+  disegna_fissa(d, margine_sinistro, 48,
+                accorcia("Lunghezza " + numero_svg(e.lunghezza / 1000) + " km, " +
+                             std::to_string(e.stazioni.size()) + " stazioni, " +
+                             std::to_string(e.segnali.size()) + " segnali, " +
+                             std::to_string(e.gallerie.size()) + " gallerie",
+                         riga, stile_nota),
+                "nota", stile_nota);
   assi(d, s);
 
   // Labels stay inside the frame, off every mark and line.

@@ -9,6 +9,7 @@
 #include "strumenti/disegni/risorse.h"
 #include "strumenti/disegni/stile_css.h"
 #include "strumenti/disegni/svg.h"
+#include "strumenti/disegni/tratti_uniti.h"
 
 namespace scenario {
 
@@ -47,12 +48,6 @@ struct pannello {
   riquadro interno() const { return {x0 + 1, y0 + 1, x0 + larghezza - 1, y0 + altezza - 1}; }
 };
 
-// Draws a text the layout places, with its box.
-void fisso(documento_svg& d, double x, double y, std::string_view t, std::string_view classe,
-           const stile_testo& stile, std::string_view ancora = "start", bool verticale = false) {
-  disegna_etichetta(d, etichetta_fissa(x, y, t, stile, ancora, verticale), classe);
-}
-
 // A line whose x never goes back, as at most four points a pixel column (its
 // first, highest, lowest and last, in their order): the same picture from
 // any number of points.
@@ -86,7 +81,7 @@ void tacche_orizzontali(documento_svg& d, const pannello& p, double passo,
   for (int i = 0; i < 40 && (primo + i) * passo <= p.max + passo * 1e-9; ++i) {
     const double v = (primo + i) * passo;
     d.linea(p.x0, p.y(v), p.x0 + p.larghezza, p.y(v), "griglia");
-    fisso(d, p.x0 - 6, p.y(v) + 4, numero_svg(v) + unita, "asse", stile_asse, "end");
+    disegna_fissa(d, p.x0 - 6, p.y(v) + 4, numero_svg(v) + unita, "asse", stile_asse, "end");
   }
 }
 
@@ -97,10 +92,11 @@ void chilometri(documento_svg& d, const pannello& sopra, const pannello& sotto) 
     const double x = sotto.x(m);
     d.linea(x, sopra.y0, x, sopra.y0 + sopra.altezza, "griglia");
     d.linea(x, sotto.y0, x, sotto.y0 + sotto.altezza, "griglia");
-    fisso(d, x, sotto.y0 + sotto.altezza + 16, numero_svg(m / 1000), "asse", stile_asse, "middle");
+    disegna_fissa(d, x, sotto.y0 + sotto.altezza + 16, numero_svg(m / 1000), "asse", stile_asse,
+                  "middle");
   }
-  fisso(d, sotto.x0 + sotto.larghezza / 2, sotto.y0 + sotto.altezza + 36,
-        "km dall'inizio del percorso", "asse", stile_asse, "middle");
+  disegna_fissa(d, sotto.x0 + sotto.larghezza / 2, sotto.y0 + sotto.altezza + 36,
+                "km dall'inizio del percorso", "asse", stile_asse, "middle");
 }
 
 // The altitude at a position, between the two boundaries around it.
@@ -123,18 +119,7 @@ std::vector<std::pair<double, double>> bande_gallerie(const pannello& p,
                                                       const std::vector<tratto_linea>& g) {
   std::vector<std::pair<double, double>> x;
   for (const tratto_linea& t : g) x.push_back({p.x(t.da), std::max(p.x(t.a), p.x(t.da) + 1.5)});
-  std::sort(x.begin(), x.end());
-  for (double soglia = 1;; soglia *= 2) {
-    std::vector<std::pair<double, double>> r;
-    for (const auto& b : x) {
-      if (!r.empty() && b.first <= r.back().second + soglia) {
-        r.back().second = std::max(r.back().second, b.second);
-      } else {
-        r.push_back(b);
-      }
-    }
-    if (r.size() <= gallerie_massime || soglia > p.larghezza) return r;
-  }
+  return unisci_tratti(std::move(x), 1, gallerie_massime, p.larghezza);
 }
 
 // The metre at a pixel column of the panel.
@@ -367,16 +352,16 @@ void stazioni(documento_svg& d, posatore_etichette& posa_sopra, posatore_etichet
 
 void legenda(documento_svg& d, double x, double y) {
   d.rettangolo(x, y - 6, 24, 9, "galleria");
-  fisso(d, x + 30, y + 3, "galleria", "nome", stile_nome);
+  disegna_fissa(d, x + 30, y + 3, "galleria", "nome", stile_nome);
   d.linea(x + 110, y, x + 134, y, "limite");
-  fisso(d, x + 140, y + 3, "velocit\xE0 massima della linea", "nome", stile_nome);
+  disegna_fissa(d, x + 140, y + 3, "velocit\xE0 massima della linea", "nome", stile_nome);
   d.rettangolo(x + 330, y - 6, 24, 9, "rallentamento");
-  fisso(d, x + 360, y + 3, "rallentamento", "nome", stile_nome);
+  disegna_fissa(d, x + 360, y + 3, "rallentamento", "nome", stile_nome);
   d.poligono({{x + 482, y - 6}, {x + 478, y + 2}, {x + 486, y + 2}}, "segnale");
-  fisso(d, x + 494, y + 3, "segnale", "nome", stile_nome);
+  disegna_fissa(d, x + 494, y + 3, "segnale", "nome", stile_nome);
   d.linea(x + 570, y - 6, x + 570, y + 4, "stazione");
-  fisso(d, x + 578, y + 3, "stazione", "nome", stile_nome);
-  fisso(d, x + 670, y + 3, "+12\x89  pendenza (per mille)", "pendenza", stile_pendenza);
+  disegna_fissa(d, x + 578, y + 3, "stazione", "nome", stile_nome);
+  disegna_fissa(d, x + 670, y + 3, "+12\x89  pendenza (per mille)", "pendenza", stile_pendenza);
 }
 
 // A group of labels, id "profilo_" + its class.
@@ -439,20 +424,21 @@ std::string disegno_profilo(const elementi_linea& e, const std::string& titolo) 
   const double altezza = alto_nomi + altezza_quote + spazio + altezza_velocita + basso;
   documento_svg d(larghezza, altezza, titolo, risorse::profilo_css);
   const double riga = larghezza - sinistra - destra;
-  fisso(d, sinistra, 30, accorcia(titolo, riga, stile_titolo), "titolo", stile_titolo);
+  disegna_fissa(d, sinistra, 30, accorcia(titolo, riga, stile_titolo), "titolo", stile_titolo);
 
   const pannelli pp = pannelli_di(e);
   const double piu_bassa = pp.piu_bassa;
   const double piu_alta = pp.piu_alta;
-  fisso(d, sinistra, 48,
-        accorcia("Lunghezza " + numero_svg(e.lunghezza / 1000) +
-                     " km; quota relativa all'inizio, dalle pendenze: da " +
-                     numero_svg(std::round(piu_bassa)) + " a " + numero_svg(std::round(piu_alta)) +
-                     " m; " + std::to_string(e.stazioni.size()) + " stazioni, " +
-                     std::to_string(e.segnali.size()) + " segnali, " +
-                     std::to_string(e.rallentamenti.size()) + " rallentamenti",
-                 riga, stile_nota),
-        "nota", stile_nota);
+  disegna_fissa(
+      d, sinistra, 48,
+      accorcia("Lunghezza " + numero_svg(e.lunghezza / 1000) +
+                   " km; quota relativa all'inizio, dalle pendenze: da " +
+                   numero_svg(std::round(piu_bassa)) + " a " + numero_svg(std::round(piu_alta)) +
+                   " m; " + std::to_string(e.stazioni.size()) + " stazioni, " +
+                   std::to_string(e.segnali.size()) + " segnali, " +
+                   std::to_string(e.rallentamenti.size()) + " rallentamenti",
+               riga, stile_nota),
+      "nota", stile_nota);
   const double cima = 62;  // the names' room starts below the note
   const double passo_quote = pp.passo_quote;
   const double passo_velocita = pp.passo_velocita;
@@ -472,10 +458,10 @@ std::string disegno_profilo(const elementi_linea& e, const std::string& titolo) 
   gruppo(d, "nomi_gallerie", gallerie, "galleria_nome");
   gruppo(d, "valori_pendenze", pendenze, "pendenza");
   gruppo(d, "velocita_rallentamenti", velocita, "velocita_rallentamento");
-  fisso(d, sinistra - 56, sopra.y0 + sopra.altezza / 2, "quota relativa (m)", "asse", stile_asse,
-        "middle", true);
-  fisso(d, sinistra - 56, sotto.y0 + sotto.altezza / 2, "velocit\xE0 (km/h)", "asse", stile_asse,
-        "middle", true);
+  disegna_fissa(d, sinistra - 56, sopra.y0 + sopra.altezza / 2, "quota relativa (m)", "asse",
+                stile_asse, "middle", true);
+  disegna_fissa(d, sinistra - 56, sotto.y0 + sotto.altezza / 2, "velocit\xE0 (km/h)", "asse",
+                stile_asse, "middle", true);
   legenda(d, sinistra, altezza - 22);
   return d.chiudi();
 }

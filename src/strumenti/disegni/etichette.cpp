@@ -150,6 +150,12 @@ void disegna_etichetta(documento_svg& d, const etichetta& e, std::string_view cl
   d.testo_posto(e.x, e.y, e.testo, classe, e.box, e.verticale, e.completo);
 }
 
+void disegna_fissa(documento_svg& d, double x, double y, std::string_view testo,
+                   std::string_view classe, const stile_testo& stile, std::string_view ancora,
+                   bool verticale) {
+  disegna_etichetta(d, etichetta_fissa(x, y, testo, stile, ancora, verticale), classe);
+}
+
 posatore_etichette::posatore_etichette(const riquadro& quadro, double cella)
     : quadro_(quadro), cella_(cella > 0 ? cella : 8) {
   // A bounded index however large the frame claims to be.

@@ -67,6 +67,11 @@ etichetta etichetta_fissa(double x, double y, std::string_view testo, const stil
 // The label into the document: its leader (class "richiamo") and its text.
 void disegna_etichetta(documento_svg& d, const etichetta& e, std::string_view classe);
 
+// etichetta_fissa drawn at once: a text the layout places, with its box.
+void disegna_fissa(documento_svg& d, double x, double y, std::string_view testo,
+                   std::string_view classe, const stile_testo& stile,
+                   std::string_view ancora = "start", bool verticale = false);
+
 class posatore_etichette {
  public:
   // Labels go inside `quadro`; the picture is indexed in square cells.

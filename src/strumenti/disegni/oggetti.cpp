@@ -88,24 +88,6 @@ std::optional<oggetto_linea> da_cella(const cella& c, double metri,
   }
 }
 
-// Runs of equal values of one profile of the cells, from cell c * 50.
-template <typename valore>
-std::vector<gradino> gradini_di(const scenario_compilato& s, double lunghezza, valore v) {
-  std::vector<gradino> r;
-  for (size_t c = 0; c < s.griglia.size() && static_cast<double>(c) * metri_cella < lunghezza;
-       ++c) {
-    const double da = static_cast<double>(metri_profilo(static_cast<int64_t>(c)));
-    const double a = std::min(da + metri_cella, lunghezza);
-    const double x = v(s.griglia[c]);
-    if (!r.empty() && r.back().valore == x) {
-      r.back().a = a;
-    } else {
-      r.push_back({da, a, x});
-    }
-  }
-  return r;
-}
-
 void profilo(std::vector<oggetto_linea>& r, const std::vector<gradino>& g, const char* tipo,
              const char* unita) {
   for (const gradino& x : g) {
@@ -122,10 +104,6 @@ std::string km_testo(double metri) {
   const std::string resto = std::to_string(a % 1000);
   return std::string("km ") + (m < 0 ? "-" : "") + std::to_string(a / 1000) + "." +
          std::string(3 - resto.size(), '0') + resto;
-}
-
-std::vector<gradino> pendenze_di(const scenario_compilato& s, double lunghezza) {
-  return gradini_di(s, lunghezza, [](const cella& c) { return c.pendenza - 100.0; });
 }
 
 std::vector<gradino> aderenze_di(const scenario_compilato& s, double lunghezza) {
@@ -164,7 +142,7 @@ std::vector<oggetto_linea> oggetti_di(const scenario_compilato& s, const element
     r.push_back(
         {g.da, g.a, "galleria", "lunga " + n(static_cast<int64_t>(g.a - g.da)) + " m", g.nome});
   }
-  profilo(r, pendenze_di(s, l), "pendenza", " \u2030");
+  profilo(r, e.pendenze, "pendenza", " \u2030");
   profilo(r, e.limiti, "limite di velocit\u00E0", " km/h");
   profilo(r, aderenze_di(s, l), "aderenza", "");
   std::stable_sort(r.begin(), r.end(), [](const oggetto_linea& a, const oggetto_linea& b) {

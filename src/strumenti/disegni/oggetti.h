@@ -27,9 +27,8 @@ struct oggetto_linea {
 // 0 .. e.lunghezza; a malformed but well-laid-out file cannot make it fail.
 std::vector<oggetto_linea> oggetti_di(const scenario_compilato& s, const elementi_linea& e);
 
-// The profiles as steps, one a run of equal values: gradient (per mille) and
-// adhesion from the cells (the speed limit is elementi_linea::limiti).
-std::vector<gradino> pendenze_di(const scenario_compilato& s, double lunghezza);
+// The adhesion as steps, one a run of equal values (the gradients and the
+// speed limit are elementi_linea's).
 std::vector<gradino> aderenze_di(const scenario_compilato& s, double lunghezza);
 
 // Whole metres as "km 12.345" (negative and huge values as they stand).

@@ -253,7 +253,7 @@ void scenario_in_pagina(std::string& h, const nomi_file& nomi, const scenario_co
        ",\"passo\":" + numero_svg(passo) + ",\"pianta\":" + punti_json(pianta) +
        ",\n\"profilo\":{\"alto\":" + numero_svg(profilo.alto) +
        ",\"basso\":" + numero_svg(profilo.basso) + ",\"punti\":" + punti_json(profilo.punti) +
-       "},\n\"profili\":{\"pendenza\":" + gradini_json(pendenze_di(s, e.lunghezza)) +
+       "},\n\"profili\":{\"pendenza\":" + gradini_json(e.pendenze) +
        ",\"limite\":" + gradini_json(e.limiti) +
        ",\"aderenza\":" + gradini_json(aderenze_di(s, e.lunghezza)) + "}}</script>\n";
   h += "<script>\n";

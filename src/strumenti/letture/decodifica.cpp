@@ -1,5 +1,10 @@
 #include "strumenti/letture/decodifica.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "compiler/record.h"
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
 #include "sources/parole_chiave.h"
@@ -62,6 +67,32 @@ std::optional<tipo_file> tipo_da_parola(std::string_view parola) {
   if (parola == "plan") return tipo_file::piano;
   if (parola == "table") return tipo_file::tabella;
   if (parola == "grid") return tipo_file::griglia;
+  return std::nullopt;
+}
+
+std::optional<difetto> coordinata_assurda(const tracciato& t) {
+  if (!t.allocato()) return std::nullopt;
+  const auto punti = static_cast<size_t>(t.fine()) + 1;
+  size_t offset = 0;
+  for (int colonna = 0; colonna < 2; ++colonna) {
+    for (size_t m = 0; m < punti; ++m) {
+      const auto i = static_cast<int32_t>(m);
+      const tipo_valore tipo = t.tipo(i, colonna);
+      const double v = t.valore(i, colonna);
+      if (tipo != tipo_valore::vuoto && !(std::fabs(v) <= coordinata_massima)) {
+        // Shortest form, the same on every platform ("1e+17", "nan", "-inf").
+        std::array<char, 64> b{};
+        std::to_chars(b.data(), b.data() + b.size() - 1, v);
+        const std::string quale = std::string(colonna == 0 ? "x" : "y") + " del punto " +
+                                  std::to_string(m) + " (metro " + std::to_string(m) + ")";
+        return difetto{offset, std::isfinite(v)
+                                   ? "coordinata " + quale + " assurda: " + b.data() +
+                                         " m (ammesse fino a 10000000 m dall'origine)"
+                                   : "coordinata " + quale + " non finita (" + b.data() + ")"};
+      }
+      offset += byte_valore(tipo);
+    }
+  }
   return std::nullopt;
 }
 

@@ -39,4 +39,12 @@ std::optional<esito_strumento> leggi_compilato(disco& d, const std::string& nome
                                                const std::string& mostrato, std::string& dati,
                                                std::ostream& err);
 
+// Plan coordinates beyond this many metres are absurd: a route is at most
+// 1,000,000 m long and starts at the origin.
+constexpr double coordinata_massima = 1e7;
+
+// The first plan value that is not finite or lies beyond coordinata_massima,
+// as a fault at its offset in the plan file; none when every value is sound.
+std::optional<difetto> coordinata_assurda(const tracciato& t);
+
 }  // namespace scenario

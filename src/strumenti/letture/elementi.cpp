@@ -197,37 +197,6 @@ std::vector<rallentamento_linea> rallentamenti_di(const scenario_compilato& s, d
   return r;
 }
 
-std::vector<gradino> limiti_di(const scenario_compilato& s, double l) {
-  std::vector<gradino> r;
-  for (size_t c = 0; c < s.griglia.size() && static_cast<double>(c) * metri < l; ++c) {
-    const double da = static_cast<double>(c) * metri;
-    const double a = std::min(da + metri, l);
-    const double v = s.griglia[c].vel_limite * 5.0;
-    if (!r.empty() && r.back().valore == v) {
-      r.back().a = a;
-    } else {
-      r.push_back({da, a, v});
-    }
-  }
-  return r;
-}
-
-// Runs of cells of one gradient (per mille, stored plus 100).
-std::vector<gradino> pendenze_di(const scenario_compilato& s, double l) {
-  std::vector<gradino> r;
-  for (size_t c = 0; c < s.griglia.size() && static_cast<double>(c) * metri < l; ++c) {
-    const double da = static_cast<double>(c) * metri;
-    const double a = std::min(da + metri, l);
-    const double v = s.griglia[c].pendenza - 100.0;
-    if (!r.empty() && r.back().valore == v) {
-      r.back().a = a;
-    } else {
-      r.push_back({da, a, v});
-    }
-  }
-  return r;
-}
-
 // Each cell climbs by its gradient (per mille, stored plus 100) over its
 // 50 m, or over the part of them before the route's end.
 std::vector<quota> quote_di(const scenario_compilato& s, double l) {
@@ -272,10 +241,26 @@ elementi_linea elementi_di(const scenario_compilato& s) {
   }
   e.gallerie = gallerie_di(s, l);
   e.rallentamenti = rallentamenti_di(s, l);
-  e.limiti = limiti_di(s, l);
-  e.pendenze = pendenze_di(s, l);
+  e.limiti = gradini_di(s, l, [](const cella& c) { return c.vel_limite * 5.0; });
+  e.pendenze = gradini_di(s, l, [](const cella& c) { return c.pendenza - 100.0; });
   e.quote = quote_di(s, l);
   return e;
+}
+
+std::vector<gradino> gradini_di(const scenario_compilato& s, double lunghezza,
+                                double (*valore)(const cella&)) {
+  std::vector<gradino> r;
+  for (size_t c = 0; c < s.griglia.size() && static_cast<double>(c) * metri < lunghezza; ++c) {
+    const double da = static_cast<double>(c) * metri;
+    const double a = std::min(da + metri, lunghezza);
+    const double v = valore(s.griglia[c]);
+    if (!r.empty() && r.back().valore == v) {
+      r.back().a = a;
+    } else {
+      r.push_back({da, a, v});
+    }
+  }
+  return r;
 }
 
 }  // namespace scenario

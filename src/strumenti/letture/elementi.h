@@ -79,4 +79,10 @@ struct elementi_linea {
 constexpr size_t nome_galleria_massimo = 255;
 elementi_linea elementi_di(const scenario_compilato& s);
 
+// Runs of equal values of one profile of the cells (cell c holds from c * 50),
+// cut at `lunghezza`: the line speed limit and the gradients above, the
+// adhesion of the page's table.
+std::vector<gradino> gradini_di(const scenario_compilato& s, double lunghezza,
+                                double (*valore)(const cella&));
+
 }  // namespace scenario
