@@ -52,18 +52,43 @@ TEST(Errori, OgniNumeroUnaVoltaConUnSignificato) {
   for (const significato_errore& e : elenco_errori) {
     EXPECT_TRUE(visti.insert(e.numero).second) << e.numero;
     EXPECT_FALSE(e.testo.empty()) << e.numero;
-    EXPECT_EQ(descrizione_errore(e.numero), e.testo);
   }
-  for (const int32_t mai : {0, 14, 23, 31, 100, 104, 1249, 1252, -1}) {
-    EXPECT_TRUE(descrizione_errore(mai).empty()) << mai;
-  }
+}
+
+// The meaning printed after "errore N:", as an author reads it: the first and
+// last numbers of each range, one of ours, and the numbers never recorded
+// (those print no meaning).
+TEST(Errori, SignificatoStampatoPerNumero) {
+  const struct {
+    int32_t numero;
+    const char* testo;
+  } casi[] = {
+      {1, "lunghezza del percorso oltre 1000000 m"},
+      {16, "segnale su una cella occupata"},
+      {25, "errore di lettura o di esecuzione nel file sorgente"},
+      {27, "piu' di 80 tratti di montagna"},
+      {101, "file sorgente della linea mancante"},
+      {103, "curva senza classe o tracciato oltre 1000000 m"},
+      {1250, "valori di intestazione gia' presenti"},
+      {1251, "codici dello scenario gia' presenti"},
+      {0, ""},
+      {14, ""},
+      {23, ""},
+      {31, ""},
+      {100, ""},
+      {104, ""},
+      {1249, ""},
+      {1252, ""},
+      {-1, ""},
+  };
+  for (const auto& c : casi) EXPECT_EQ(descrizione_errore(c.numero), c.testo) << c.numero;
 }
 
 TEST(Errori, LaTabellaDelReadmeEQuellaDellElenco) {
   std::vector<riga_tabella> attese;
   for (const significato_errore& e : elenco_errori) {
     attese.push_back(
-        {std::to_string(e.numero), std::string(e.testo), e.proprio ? "ours" : "description"});
+        {std::to_string(e.numero), std::string(e.testo), e.proprio ? "ours" : "format"});
   }
   const std::vector<riga_tabella> lette = tabella_readme();
   ASSERT_EQ(lette.size(), attese.size());

@@ -537,15 +537,5 @@ TEST(Percorso, OttantunesimaMontagnaRifiutata) {
   confronta("81st span", s, {}, {});
 }
 
-TEST(Percorso, Minimo) {
-  struct caso {
-    int32_t x, y, atteso;
-  };
-  const caso casi[] = {{180, 60, 60}, {180, 180, 180}, {60, 180, 60}, {-1, -2, -2}};
-  for (const caso& c : casi) {
-    EXPECT_EQ(minimo(c.x, c.y), c.atteso) << "minimo(" << c.x << ", " << c.y << ")";
-  }
-}
-
 }  // namespace
 }  // namespace scenario

@@ -233,9 +233,10 @@ TEST(ProgrammaOstile, FileTroppoGrandiRifiutatiPrimaDiLeggerli) {
 // Under a limit on its memory the program either does its work or says that
 // the memory ran out, with status 4: never a crash, never another failure
 // named in its place. The limits swept go from the least the program starts
-// in to past what the work needs. (The parser's own trap turns a failure
-// while it reads into error 25, as for any failure there: the default run
-// then ends with its error box.)
+// in up to the first two in a row where the work is done: the work's memory
+// is the same at every run, so every higher limit would only do it again.
+// (The parser's own trap turns a failure while it reads into error 25, as
+// for any failure there: the default run then ends with its error box.)
 TEST(ProgrammaOstile, MemoriaEsauritaDettaComeTale) {
 #ifdef SCENARIO_CON_ASAN
   GTEST_SKIP() << "the sanitizer's shadow memory cannot live under RLIMIT_AS";
@@ -279,13 +280,16 @@ TEST(ProgrammaOstile, MemoriaEsauritaDettaComeTale) {
     SCOPED_TRACE(c.cosa);
     int esaurite = 0;
     int fatte = 0;
-    for (rlim_t limite = base; limite <= base + c.fino_a; limite += c.passo) {
+    int fatte_di_seguito = 0;
+    for (rlim_t limite = base; limite <= base + c.fino_a && fatte_di_seguito < 2;
+         limite += c.passo) {
       SCOPED_TRACE(std::to_string(limite >> 10) + " KiB");
       const esito_processo r = c.riga.empty() ? avvia({{}, verso::file, verso::file, limite},
                                                       b.lavoro(), programma / "compila_scenario")
                                               : b.avvia({c.riga, verso::file, verso::file, limite});
       ASSERT_EQ(r.segnale, 0) << r.errori;
       const std::vector<std::string> righe = prova::messaggi_errore(r.errori);
+      fatte_di_seguito = r.stato == 0 ? fatte_di_seguito + 1 : 0;
       if (r.stato == 4) {
         EXPECT_EQ(righe, std::vector<std::string>{"compila_scenario: memoria esaurita"});
         ++esaurite;
@@ -301,7 +305,8 @@ TEST(ProgrammaOstile, MemoriaEsauritaDettaComeTale) {
       }
     }
     EXPECT_GT(esaurite, 0) << "no limit ran out of memory";
-    EXPECT_GT(fatte, 0) << "no limit was enough";
+    EXPECT_EQ(fatte_di_seguito, 2) << "the work was not done twice in a row within the limits";
+    EXPECT_GE(fatte, 2);
   }
 #endif
 }

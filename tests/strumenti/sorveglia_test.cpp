@@ -134,15 +134,28 @@ TEST_P(Sorveglia, RicompilaAOgniSalvataggioEFinisceConStato0) {
   }
 
   // Other files in the folder (the compiled ones among them) start nothing.
+  // A source changed after the note is the event waited for: once its
+  // compile is reported the watcher has met the note too, and let it be.
   ASSERT_TRUE(s.attendi("in attesa di modifiche", 4)) << s.log();
+  const auto modifiche = [&s] {
+    const std::string l = s.log();
+    size_t n = 0;
+    for (size_t i = l.find(" modificato: "); i != std::string::npos;
+         i = l.find(" modificato: ", i + 1))
+      ++n;
+    return n;
+  };
+  const size_t prima = modifiche();
   prova::scrivi(cartella / "appunti.txt", "x");
-  std::this_thread::sleep_for(1200ms);
-  EXPECT_EQ(s.log().find("appunti"), std::string::npos);
+  salva_per_rinomina(linea, prova::linea({"pendenza, 1000, 13"}));
+  ASSERT_TRUE(s.attendi("compilazione riuscita: file scritti", 4)) << s.log();
+  EXPECT_EQ(s.log().find("appunti"), std::string::npos) << s.log();
+  EXPECT_EQ(modifiche(), prima + 1) << s.log();
 
   EXPECT_EQ(s.ferma(GetParam().segnale), 0) << s.log();
   EXPECT_NE(s.log().find("sorveglianza finita"), std::string::npos) << s.log();
   EXPECT_EQ(leggi(treno), corretto) << "the sources are never touched";
-  EXPECT_EQ(leggi(linea), prova::linea({"pendenza, 1000, 12"}));
+  EXPECT_EQ(leggi(linea), prova::linea({"pendenza, 1000, 13"}));
   for (const auto& f : fs::directory_iterator(cartella))
     EXPECT_EQ(f.path().extension() == ".nuovo", false) << f.path();
 }
