@@ -34,7 +34,7 @@ inline constexpr int32_t indicatore_occupato = 21;
 inline constexpr int32_t stazioni_vicine = 22;
 inline constexpr int32_t stazione_in_partenza = 24;
 inline constexpr int32_t lettura = 25;
-// Our own numbers, for what the description leaves open.
+// Our own numbers, for what the format leaves open.
 inline constexpr int32_t fuori_griglia = 26;
 inline constexpr int32_t troppe_montagne = 27;
 inline constexpr int32_t curva_oltre_tracciato = 28;
@@ -51,7 +51,7 @@ inline constexpr int32_t codici_presenti = 1251;
 struct significato_errore {
   int32_t numero;
   std::string_view testo;
-  bool proprio;  // a number of ours, not of the description
+  bool proprio;  // a number of ours, not of the format
 };
 
 inline constexpr std::array<significato_errore, 33> elenco_errori{{

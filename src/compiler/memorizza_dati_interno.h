@@ -104,7 +104,7 @@ struct controlli {
   std::optional<luogo_sorgente> lunghezza_simile;
 };
 
-// Working state of one call; step 5 puts it back to these values.
+// Working state of one call; prepara_corpo puts it back to these values.
 struct lavoro {
   int32_t cursore_pendenza = 0;
   int32_t pendenza_corrente = 0;

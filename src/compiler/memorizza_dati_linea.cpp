@@ -139,7 +139,7 @@ void metti_punto(analisi& a, int32_t m, tipo_valore tipo, punto_piano p) {
   }
 }
 
-// Step 5: the origins ordered, the working state fresh, the plan seeded with
+// Before the body: the origins ordered, the working state fresh, the plan seeded with
 // its first two points as integers: the track leaves the origin heading along
 // the second coordinate, one unit a metre.
 void prepara_corpo(analisi& a) {

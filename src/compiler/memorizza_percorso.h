@@ -19,6 +19,10 @@ struct esito_compilazione {
   esito_io io;
 };
 
+// `j` non-zero builds the track plan and writes the compiled line file too.
+// Every caller passes 1, yet it stays an argument: the compile step is known
+// by this signature, and a library caller (or a test) may compile without the
+// plan; the run state keeps it as genera_linea for the parser.
 esito_compilazione memorizza_percorso(stato& s, disco& d, int32_t j);
 
 }  // namespace scenario

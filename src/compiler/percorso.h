@@ -60,7 +60,9 @@ esito_piazzamento memo_rallentamento(stato& s, const riga_rallentamento& r);
 esito_piazzamento memo_segnale(stato& s, const riga_segnale& r);
 esito_piazzamento memo_indicatori_v_max(stato& s, const riga_indicatori& r);
 
-// The smaller of two numbers, x on a tie.
+// The smaller of two numbers, x on a tie. It is std::min under the name the
+// finishing pass's rules use ("minimo(180, valore1)"), so the pass reads as
+// they are stated.
 inline int32_t minimo(int32_t x, int32_t y) { return x > y ? y : x; }
 
 }  // namespace scenario
