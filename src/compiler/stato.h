@@ -12,6 +12,7 @@
 
 #include "compiler/cella.h"
 #include "compiler/tabella.h"
+#include "diagnostica/diagnostico.h"
 
 namespace scenario {
 
@@ -77,6 +78,9 @@ struct diagnostica {
   // Every code recorded, in the order met (the register keeps only the last).
   std::vector<errore_incontrato> errori;
   std::vector<avviso> avvisi;
+  // What the compile found, as data for the engine (src/diagnostica): the
+  // compiler records here; `errori` and `avvisi` go once every report does.
+  std::vector<diagnostico> diagnostici;
   // The parser's trap took an allocation that failed: error 25 is recorded
   // as the compiled files require, but the sources are not at fault.
   bool memoria_esaurita = false;
