@@ -41,8 +41,8 @@ constexpr std::array voci{
     voce_catalogo{"cartello-occupato", g::errore, "cartello indicatore su una cella occupata",
                   "Ogni cella della griglia (50 m) contiene un solo oggetto: il cartello cade "
                   "su una cella gia' presa da un altro oggetto. Spostarlo di almeno 50 m.",
-                  "segnale, 10700, ...\ncartello, 10700, 1",
-                  "segnale, 10700, ...\ncartello, 10750, 1", 6},
+                  "un cartello indicatore alla posizione di un segnale",
+                  "il cartello indicatore 50 m piu' avanti, su una cella libera", 6},
     voce_catalogo{"abbattimento-occupato", g::errore, "punto di abbattimento su una cella occupata",
                   "Il punto di abbattimento della ripetizione cade su una cella gia' presa da un "
                   "altro oggetto: ogni cella ne contiene uno solo.",
@@ -143,8 +143,8 @@ constexpr std::array voci{
                   "lunghezza percorso, 2000\ncurvas5, 1900, 300",
                   "lunghezza percorso, 2000\ncurvas5, 1600, 300", 28},
     voce_catalogo{"troppi-cartelli", g::errore, "piu' di 80 cartelli indicatori",
-                  "Si tengono al piu' 80 cartelli indicatori.", "81 righe di cartello",
-                  "80 righe di cartello", 29},
+                  "Si tengono al piu' 80 cartelli indicatori.", "81 cartelli indicatori",
+                  "80 cartelli indicatori", 29},
     voce_catalogo{"rallentamento-senza-fine", g::errore,
                   "rallentamento senza cella di fine prima della fine della griglia "
                   "(posizione %0 m)",
@@ -172,6 +172,11 @@ constexpr std::array voci{
                   "La cella 1 riceve i codici dello scenario: un oggetto posto li' li ha gia' "
                   "occupati.",
                   "un oggetto alla posizione 50", "il primo oggetto dopo i 50 m", 1251},
+    // A number the register holds that no other entry names: shown as "errore N".
+    voce_catalogo{"errore-del-registro", g::errore, "",
+                  "Il registro degli errori contiene un numero che il compilatore non assegna: "
+                  "i file compilati non sono scritti.",
+                  "un numero fuori dall'elenco degli errori", "nessun errore nel registro"},
     // The parser's warnings until each has an id of its own: the text says it all.
     voce_catalogo{"avviso-sorgente", g::avviso, "%0",
                   "Una riga che forse non dice cio' che l'autore intendeva: i file compilati "
