@@ -36,7 +36,7 @@ void elimina(disco& d, const std::string& nome) {
 void leggi_linea(analisi& a, disco& d, const std::string& nome) {
   a.riga_corrente = {nome, 0, 0};
   a.c = controlli{};
-  sorgente f(carica(d, nome), nome, &a.s.diagnostica.avvisi);
+  sorgente f(carica(d, nome), nome, &a.s.diagnostica);
   leggi_sorgente_linea(a, f);
   osserva_mancanti(a, nome);
   elimina(d, nome);
@@ -52,7 +52,7 @@ void leggi_treno(analisi& a, disco& d, const std::string& nome) {
   a.c = controlli{};
   a.c.sezione = sezione_sorgente::corpo_treno;
   a.c.linea = false;
-  sorgente f(carica(d, nome), nome, &a.s.diagnostica.avvisi);
+  sorgente f(carica(d, nome), nome, &a.s.diagnostica);
   leggi_sorgente_treno(a, f);
   osserva_mancanti(a, nome);
   elimina(d, nome);

@@ -12,6 +12,7 @@
 #include "compiler/memorizza_dati_interno.h"
 #include "compiler/misure_griglia.h"
 #include "compiler/percorso.h"
+#include "diagnostica/testo.h"
 #include "sources/parole_chiave.h"
 
 namespace scenario::lettura {
@@ -20,27 +21,10 @@ void abbandona(int32_t codice) { throw abbandono{codice, false, 0}; }
 void abbandona(int32_t codice, int32_t posizione) { throw abbandono{codice, true, posizione}; }
 void fallisci() { throw guasto{}; }
 
-sorgente::sorgente(std::string testo, const std::string& nome, std::vector<avviso>* avvisi)
+sorgente::sorgente(std::string testo, const std::string& nome, diagnostica* avvisi)
     : contenuto_(std::move(testo)), lettore_(contenuto_, nome), avvisi_(avvisi) {}
 
 namespace {
-
-// A field as a message quotes it: at most 30 bytes, control bytes escaped.
-std::string citato(std::string_view t) {
-  std::string r = "\"";
-  for (size_t i = 0; i < t.size() && i < 30; ++i) {
-    const auto c = static_cast<unsigned char>(t[i]);
-    if (c == '\t') {
-      r += "\\t";
-    } else if (c < 32 || c == 127) {
-      r += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
-    } else {
-      r += static_cast<char>(c);
-    }
-  }
-  if (t.size() > 30) r += "...";
-  return r + "\"";
-}
 
 bool controllo(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
 
@@ -57,7 +41,7 @@ void sorgente::controlla_caratteri(std::string_view letto_come) {
   const auto c = std::find_if(g.begin(), g.end(), controllo);
   if (c == g.end()) return;
   const std::string cosa = *c == '\t' ? "tabulazione" : "carattere di controllo";
-  avvisi_->push_back({luogo_nel_campo(static_cast<size_t>(c - g.begin())),
+  registra_avviso(*avvisi_, {luogo_nel_campo(static_cast<size_t>(c - g.begin())),
                       cosa + " nel campo " + citato(g) +
                           ": i campi si separano con spazi e virgole; letto come " +
                           std::string(letto_come),
@@ -87,7 +71,7 @@ int32_t sorgente::numero(larghezza w) {
   if (std::any_of(g.begin(), g.end(), controllo)) {
     controlla_caratteri(std::to_string(valore));
   } else if (!g.empty() && !intero_semplice(g)) {
-    avvisi_->push_back(
+    registra_avviso(*avvisi_, 
         {l, "numero non intero " + citato(g) + ": letto come " + std::to_string(valore), true});
   }
   return valore;

@@ -60,7 +60,7 @@ class sorgente {
  public:
   // `avvisi` receives the warnings on single fields (a number not written as
   // a whole number, a control character); none when null.
-  sorgente(std::string testo, const std::string& nome, std::vector<avviso>* avvisi = nullptr);
+  sorgente(std::string testo, const std::string& nome, diagnostica* avvisi = nullptr);
   sorgente(const sorgente&) = delete;
   sorgente& operator=(const sorgente&) = delete;
 
@@ -83,7 +83,7 @@ class sorgente {
 
   std::string contenuto_;  // declared before the reader, which views it
   lettore_campi lettore_;
-  std::vector<avviso>* avvisi_;
+  diagnostica* avvisi_;  // where the warnings go; null: none
   std::vector<luogo_sorgente> campi_;
 };
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "diagnostica/catalogo.h"
+
 namespace scenario {
 namespace {
 
@@ -94,6 +96,19 @@ TEST(Errori, LaTabellaDelReadmeEQuellaDellElenco) {
   ASSERT_EQ(lette.size(), attese.size());
   for (size_t i = 0; i < attese.size(); ++i) {
     EXPECT_EQ(lette[i], attese[i]) << "riga " << i << ": " << lette[i].numero;
+  }
+}
+
+// Every number the register can hold has its id, whose message begins with
+// the number's meaning (the text form stays "errore N: meaning").
+TEST(Errori, OgniNumeroHaLaSuaVoceNelCatalogo) {
+  for (const significato_errore& e : elenco_errori) {
+    const voce_catalogo* v = voce_di_numero(e.numero);
+    ASSERT_NE(v, nullptr) << e.numero;
+    EXPECT_TRUE(v->messaggio.starts_with(e.testo)) << e.numero << ": " << v->messaggio;
+  }
+  for (const voce_catalogo& v : catalogo()) {
+    if (v.numero != 0) EXPECT_FALSE(descrizione_errore(v.numero).empty()) << v.id;
   }
 }
 
