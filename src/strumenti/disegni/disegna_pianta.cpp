@@ -1,8 +1,6 @@
 #include "strumenti/disegni/disegna_pianta.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <unordered_set>

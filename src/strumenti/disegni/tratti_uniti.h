@@ -11,8 +11,8 @@
 
 namespace scenario {
 
-// `vicini`: the gap first allowed; `massimi`: how many may be left; past
-// `scarto_massimo` the gap grows no more and what is joined by then is kept.
+// `vicini`: the gap first allowed; `massimi`: how many may be left; once the
+// gap has passed `scarto_massimo` it grows no more, and what it joined is kept.
 std::vector<std::pair<double, double>> unisci_tratti(
     std::vector<std::pair<double, double>> tratti, double vicini, size_t massimi,
     double scarto_massimo = std::numeric_limits<double>::infinity());

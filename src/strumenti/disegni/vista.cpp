@@ -112,7 +112,8 @@ std::string gradini_json(const std::vector<gradino>& g) {
 }
 
 // An SVG document as a shadow root of its own: the drawing's style sheet
-// then holds for it alone (the plan's and the profile's classes differ).
+// then holds for it alone (the plan's and the profile's classes differ), and
+// vista_disegni.css, the page's marks, for both.
 std::string disegno_in_pagina(std::string_view id, std::string_view svg) {
   if (svg.substr(0, 5) == "<?xml") svg.remove_prefix(std::min(svg.find('\n') + 1, svg.size()));
   std::string r = "<div id=\"";
