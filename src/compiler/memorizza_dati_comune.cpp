@@ -42,10 +42,10 @@ void sorgente::controlla_caratteri(std::string_view letto_come) {
   if (c == g.end()) return;
   const std::string cosa = *c == '\t' ? "tabulazione" : "carattere di controllo";
   registra_avviso(*avvisi_, {luogo_nel_campo(static_cast<size_t>(c - g.begin())),
-                      cosa + " nel campo " + citato(g) +
-                          ": i campi si separano con spazi e virgole; letto come " +
-                          std::string(letto_come),
-                      true});
+                             cosa + " nel campo " + citato(g) +
+                                 ": i campi si separano con spazi e virgole; letto come " +
+                                 std::string(letto_come),
+                             true});
 }
 
 std::string sorgente::testo() {
@@ -71,7 +71,8 @@ int32_t sorgente::numero(larghezza w) {
   if (std::any_of(g.begin(), g.end(), controllo)) {
     controlla_caratteri(std::to_string(valore));
   } else if (!g.empty() && !intero_semplice(g)) {
-    registra_avviso(*avvisi_, 
+    registra_avviso(
+        *avvisi_,
         {l, "numero non intero " + citato(g) + ": letto come " + std::to_string(valore), true});
   }
   return valore;
