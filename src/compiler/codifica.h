@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -70,6 +71,11 @@ class flusso {
 
   // Hands the buffer to the draft; false once the draft has failed.
   bool svuota();
+  // The room left in the buffer, to be filled directly by a writer of many
+  // values at once and then taken with `occupa`: the bytes are those of the
+  // same values put one by one.
+  std::span<char> libero() { return {buffer_.data() + usati_, buffer_.size() - usati_}; }
+  void occupa(size_t n) { usati_ += std::min(n, buffer_.size() - usati_); }
   // The offset of the next byte put.
   uint64_t posizione() const { return prossimo_ + usati_; }
   // Where the bytes already handed on begin is the caller's business: the
