@@ -145,6 +145,26 @@ BENCHMARK(BM_percorso_generato)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
+// The compile per kilometre: a 100 km route all straight (arg 0) or one curve
+// from 250 m to its end (arg 1), nothing placed on it. The counter
+// "per_km" is the time of the whole compile divided by its kilometres.
+void BM_chilometro(benchmark::State& st) {
+  constexpr int32_t lunghezza = 100000;
+  std::string linea =
+      "[generale]\r\nlunghezza percorso,    " + std::to_string(lunghezza) + "\r\n[curve]\r\n";
+  if (st.range(0) == 1) linea += "curvad4,  250,  " + std::to_string(lunghezza - 250) + "\r\n";
+  linea += "[fine]\r\n";
+  const std::string treno =
+      "[generale]\r\nnumero vetture,    4\r\n[vel_limite]\r\nvelocita,       0,    80\r\n"
+      "[aderenze]\r\naderenza,   0,    100\r\n[fine]\r\n";
+  st.SetLabel(st.range(0) == 1 ? "curved" : "straight");
+  compila(st, linea, treno);
+  st.counters["per_km"] =
+      benchmark::Counter(lunghezza / 1000.0, benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_chilometro)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace scenario
 

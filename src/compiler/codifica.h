@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -53,12 +55,15 @@ class flusso {
   static constexpr size_t capienza_normale = 65536;
 
   flusso(bozza& b, uint64_t offset, size_t capienza = capienza_normale)
-      : bozza_(b), prossimo_(offset), buffer_(capienza < 16 ? 16 : capienza) {}
+      : bozza_(b),
+        prossimo_(offset),
+        capienza_(std::max<size_t>(capienza, 16)),
+        buffer_(std::make_unique_for_overwrite<char[]>(capienza_)) {}
 
   template <typename T>
   void put(T v) {
     spazio(sizeof v);
-    codifica_le(buffer_.data() + usati_, v);
+    codifica_le(buffer_.get() + usati_, v);
     usati_ += sizeof v;
   }
   void put_u8(uint8_t v) { put(v); }
@@ -70,6 +75,11 @@ class flusso {
 
   // Hands the buffer to the draft; false once the draft has failed.
   bool svuota();
+  // The room left in the buffer, to be filled directly by a writer of many
+  // values at once and then taken with `occupa`: the bytes are those of the
+  // same values put one by one.
+  std::span<char> libero() { return {buffer_.get() + usati_, capienza_ - usati_}; }
+  void occupa(size_t n) { usati_ += std::min(n, capienza_ - usati_); }
   // The offset of the next byte put.
   uint64_t posizione() const { return prossimo_ + usati_; }
   // Where the bytes already handed on begin is the caller's business: the
@@ -80,12 +90,14 @@ class flusso {
 
  private:
   void spazio(size_t n) {
-    if (buffer_.size() - usati_ < n) svuota();
+    if (capienza_ - usati_ < n) svuota();
   }
 
   bozza& bozza_;
   uint64_t prossimo_;
-  std::vector<char> buffer_;
+  size_t capienza_;
+  // Left uninitialised: only bytes put are ever handed on.
+  std::unique_ptr<char[]> buffer_;
   size_t usati_ = 0;
 };
 

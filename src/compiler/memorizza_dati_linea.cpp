@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "compiler/arrotonda.h"
@@ -139,6 +140,19 @@ void metti_punto(analisi& a, int32_t m, tipo_valore tipo, punto_piano p) {
   }
 }
 
+// Plan points m .. m + n - 1, all doubles, as metti_punto gives them one by one.
+void metti_punti(analisi& a, int32_t m, std::span<const punto_piano> punti) {
+  tracciato& t = a.s.tracciato;
+  if (t.trattenuto()) {
+    for (const punto_piano& p : punti) {
+      t.imposta_doppio(m, 0, p.x);
+      t.imposta_doppio(m, 1, p.y);
+      ++m;
+    }
+  }
+  if (a.piano != nullptr && a.piano->scrittore) a.piano->scrittore->aggiungi_doppi(punti);
+}
+
 // Before the body: the origins ordered, the working state fresh, the plan seeded with
 // its first two points as integers: the track leaves the origin heading along
 // the second coordinate, one unit a metre.
@@ -171,15 +185,23 @@ void estendi_tracciato(analisi& a, int64_t fino, std::optional<double> k, bool e
   // A plan too short is filled to its end, then fails like any access beyond it.
   if (m < 2 || !s.tracciato.allocato()) fallisci();
   const int64_t scrivibile = std::min<int64_t>(ultimo, s.tracciato.fine());
-  // Local copies: the loop keeps them in registers.
+  // Computed a block at a time in local copies, which the loop keeps in
+  // registers, and handed on together: each point is the same chain of steps.
+  constexpr int64_t blocco = 512;
+  std::array<punto_piano, blocco> punti;
   punto_piano penultimo = a.w.penultimo;
   punto_piano precedente = a.w.precedente;
-  for (; m <= scrivibile; ++m) {
-    const punto_piano nuovo =
-        k ? passo_curva(precedente, penultimo, *k) : passo_rettilineo(precedente, penultimo);
-    metti_punto(a, m, tipo_valore::doppio, nuovo);
-    penultimo = precedente;
-    precedente = nuovo;
+  while (m <= scrivibile) {
+    const auto n = static_cast<size_t>(std::min(blocco, scrivibile - m + 1));
+    for (size_t i = 0; i < n; ++i) {
+      const punto_piano nuovo =
+          k ? passo_curva(precedente, penultimo, *k) : passo_rettilineo(precedente, penultimo);
+      punti[i] = nuovo;
+      penultimo = precedente;
+      precedente = nuovo;
+    }
+    metti_punti(a, m, {punti.data(), n});
+    m += static_cast<int32_t>(n);
   }
   a.w.penultimo = penultimo;
   a.w.precedente = precedente;

@@ -1,6 +1,7 @@
 #include "compiler/scrittore_piano.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace scenario {
@@ -37,6 +38,51 @@ void scrittore_piano::sposta_colonna1(uint64_t nuovo) {
   }
   inizio1_ = nuovo;
   colonne_[1].riposiziona(nuovo + n);
+}
+
+namespace {
+
+// Records of one coordinate of `punti` into column `c`, a buffer at a time.
+template <double punto_piano::*coordinata>
+void scrivi_doppi(flusso& c, std::span<const punto_piano> punti) {
+  constexpr size_t passo = byte_valore(tipo_valore::doppio);
+  constexpr auto etichetta = static_cast<uint16_t>(tipo_valore::doppio);
+  while (!punti.empty()) {
+    if (c.libero().size() < passo) c.svuota();
+    std::span<char> spazio = c.libero();
+    const size_t n = std::min(punti.size(), spazio.size() / passo);
+    char* p = spazio.data();
+    for (size_t i = 0; i < n; ++i, p += passo) {
+      codifica_le(p, etichetta);
+      codifica_le(p + 2, std::bit_cast<uint64_t>(punti[i].*coordinata));
+    }
+    c.occupa(n * passo);
+    punti = punti.subspan(n);
+  }
+}
+
+}  // namespace
+
+size_t scrittore_piano::aggiungi_doppi(std::span<const punto_piano> punti) {
+  constexpr uint64_t passo = byte_valore(tipo_valore::doppio);
+  size_t fatti = 0;
+  while (fatti < punti.size() && punti_ <= fine_) {
+    const size_t n = std::min(punti.size() - fatti, static_cast<size_t>(fine_ - punti_) + 1);
+    // Column 0 would run into column 1 within the run: point by point, so
+    // column 1 moves exactly as it would for single points.
+    if (colonne_[0].posizione() + n * passo > inizio1_) {
+      const punto_piano& q = punti[fatti];
+      aggiungi({tipo_valore::doppio, q.x}, {tipo_valore::doppio, q.y});
+      ++fatti;
+      continue;
+    }
+    const std::span<const punto_piano> corsa = punti.subspan(fatti, n);
+    scrivi_doppi<&punto_piano::x>(colonne_[0], corsa);
+    scrivi_doppi<&punto_piano::y>(colonne_[1], corsa);
+    punti_ += static_cast<int32_t>(n);
+    fatti += n;
+  }
+  return fatti;
 }
 
 bool scrittore_piano::chiudi() {

@@ -7,9 +7,12 @@
 // whole plan's column order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "compiler/codifica.h"
+#include "compiler/passo_tracciato.h"
 #include "compiler/record.h"
 #include "compiler/tabella.h"
 #include "sources/disco.h"
@@ -42,6 +45,10 @@ class scrittore_piano {
     ++punti_;
     return true;
   }
+  // The next points, all doubles: the bytes of one aggiungi each, but a run
+  // of them goes to each column's buffer in one pass (a long route is a
+  // million points). Returns how many were taken: fewer only past `fine`.
+  size_t aggiungi_doppi(std::span<const punto_piano> punti);
   // The points not given are empty; column 1 in its place, the file cut to its
   // end. False when the draft failed (its esito says why).
   bool chiudi();

@@ -42,16 +42,28 @@ tracciato piano(int32_t fine, int32_t calcolati) {
   return t;
 }
 
-// Given point by point against the compiler's expected column size.
-std::string a_flusso(const tracciato& t, size_t capienza, int32_t fino = -1) {
+// Given against the compiler's expected column size: point by point, or
+// (corsa > 0) the doubles in runs of at most `corsa` points, as the parser
+// hands them on.
+std::string a_flusso(const tracciato& t, size_t capienza, size_t corsa = 0) {
   bozza_memoria b;
   b.contenuto = "resti di una scrittura precedente, piu' lunghi del piano";
   scrittore_piano s(b, t.fine(), colonna_prevista(t.fine()), capienza);
-  const int32_t ultimo = fino < 0 ? t.fine() : fino;
-  for (int32_t m = 0; m <= ultimo; ++m) {
+  std::vector<punto_piano> punti;
+  const auto consegna = [&] {
+    EXPECT_EQ(s.aggiungi_doppi(punti), punti.size());
+    punti.clear();
+  };
+  for (int32_t m = 0; m <= t.fine(); ++m) {
     if (t.tipo(m, 0) == tipo_valore::vuoto) break;
+    if (corsa > 0 && t.tipo(m, 0) == tipo_valore::doppio) {
+      punti.push_back({t.valore(m, 0), t.valore(m, 1)});
+      if (punti.size() == corsa) consegna();
+      continue;
+    }
     EXPECT_TRUE(s.aggiungi({t.tipo(m, 0), t.valore(m, 0)}, {t.tipo(m, 1), t.valore(m, 1)}));
   }
+  consegna();
   EXPECT_TRUE(s.chiudi());
   return b.contenuto;
 }
@@ -77,6 +89,13 @@ TEST(ScrittorePiano, GliStessiByteDelPianoIntero) {
       const tracciato t = piano(c.fine, c.calcolati);
       const std::string atteso = in_sequenza(t);
       EXPECT_EQ(a_flusso(t, capienza), atteso);
+      // Runs that end inside a buffer, that span several, and the whole plan
+      // at once (column 1 then moves inside the run when the last two points
+      // are doubles too).
+      for (size_t corsa : {1u, 7u, 512u, 100000u}) {
+        SCOPED_TRACE("runs of " + std::to_string(corsa));
+        EXPECT_EQ(a_flusso(t, capienza, corsa), atteso);
+      }
       EXPECT_EQ(immagine_linea(t), atteso);
     }
   }
@@ -90,6 +109,15 @@ TEST(ScrittorePiano, UnPuntoOltreLaFineERifiutato) {
   EXPECT_FALSE(s.aggiungi({tipo_valore::doppio, 1.0}, {tipo_valore::doppio, 2.0}));
   EXPECT_TRUE(s.chiudi());
   EXPECT_EQ(b.contenuto.size(), 2 * 3 * 10u);
+
+  // A run is taken up to the last point, the rest refused.
+  bozza_memoria r;
+  scrittore_piano t(r, 2, colonna_prevista(2));
+  const std::vector<punto_piano> cinque(5, punto_piano{1.0, 2.0});
+  EXPECT_EQ(t.aggiungi_doppi(cinque), 3u);
+  EXPECT_EQ(t.aggiungi_doppi(cinque), 0u);
+  EXPECT_TRUE(t.chiudi());
+  EXPECT_EQ(r.contenuto, b.contenuto);
 }
 
 // A draft that fails after a number of writes: the failure is reported, and
