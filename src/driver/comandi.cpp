@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/blocco_cartella.h"
+#include "driver/comando_importa.h"
 #include "driver/esecuzione.h"
 #include "driver/file_programma.h"
 #include "driver/sorveglia.h"
@@ -302,6 +303,13 @@ const std::vector<descrizione_comando>& comandi() {
        "pianta e profilo collegati per chilometro, con la tabella\n"
        "di ogni oggetto; si apre in un browser, senza rete",
        mostra_scenario},
+      {"import",
+       {"FILE"},
+       {"from", "to", "via", "line", "train", "start", "elevation", "dir", "force"},
+       "da un estratto OpenStreetMap (.osm.pbf, .osm, .osm.bz2)\n"
+       "scrive i due sorgenti della linea da --from a --to\n"
+       "(LINEA_linea.txt, LINEA_TRENO-.txt) nella cartella --dir",
+       importa_osm},
   };
   return tabella;
 }
