@@ -8,6 +8,7 @@
 
 #include "diagnostica/spiega.h"
 #include "driver/blocco_cartella.h"
+#include "driver/comando_importa.h"
 #include "driver/esecuzione.h"
 #include "driver/file_programma.h"
 #include "driver/sorveglia.h"
@@ -339,6 +340,13 @@ const std::vector<descrizione_comando>& comandi() {
        "spiega un id dei diagnostici (come segnale-occupato):\n"
        "la regola, un esempio sbagliato e uno giusto",
        spiega},
+      {"import",
+       {"FILE"},
+       {"from", "to", "via", "line", "train", "start", "elevation", "dir", "force"},
+       "da un estratto OpenStreetMap (.osm.pbf, .osm, .osm.bz2)\n"
+       "scrive i due sorgenti della linea da --from a --to\n"
+       "(LINEA_linea.txt, LINEA_TRENO-.txt) nella cartella --dir",
+       importa_osm},
   };
   return tabella;
 }

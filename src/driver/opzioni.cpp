@@ -33,6 +33,8 @@ struct descrizione_opzione {
   bool generale = false;
   // A lint level: the argument (or `all` for a switch) goes to `livelli`.
   std::optional<azione_livello> livello = std::nullopt;
+  std::vector<std::string> richiesta::*elenco = nullptr;  // repeated: each one kept
+  std::string_view verificata_per = {};  // the only command `verifica` holds for; empty: all
 };
 
 std::string non_vuoto(const std::string& scritta, const std::string& argomento) {
@@ -68,7 +70,16 @@ std::string id_ammesso(const std::string& scritta, const std::string& argomento)
   return {};
 }
 
-const std::array<descrizione_opzione, 22> opzioni{{
+std::string ora_minuti(const std::string& scritta, const std::string& argomento) {
+  const bool forma = argomento.size() == 5 && argomento[2] == ':' &&
+                     std::all_of(argomento.begin(), argomento.end(),
+                                 [](char c) { return c == ':' || (c >= '0' && c <= '9'); });
+  if (forma && std::stoi(argomento.substr(0, 2)) < 24 && std::stoi(argomento.substr(3)) < 60)
+    return {};
+  return "valore non valido per " + scritta + ": '" + argomento + "' (un'ora come 08:15)";
+}
+
+const std::array<descrizione_opzione, 26> opzioni{{
     {"dir", 'C', "CARTELLA", "cartella dei file letti\n(predefinita: la cartella corrente)",
      nullptr, &richiesta::cartella, non_vuoto},
     {"output-dir", 'o', "CARTELLA",
@@ -106,9 +117,22 @@ const std::array<descrizione_opzione, 22> opzioni{{
      "con --watch: rilegge i sorgenti ogni mezzo\nsecondo invece di attendere gli avvisi\ndel "
      "sistema",
      &richiesta::a_intervalli},
-    {"from", '\0', "KM", "solo da questo chilometro in poi", nullptr, &richiesta::da_km,
-     chilometri},
-    {"to", '\0', "KM", "solo fino a questo chilometro", nullptr, &richiesta::a_km, chilometri},
+    {"from", '\0', "KM|NOME",
+     "solo da questo chilometro in poi (inspect);\nla stazione di partenza (import)", nullptr,
+     &richiesta::da_km, chilometri, false, std::nullopt, nullptr, "inspect"},
+    {"to", '\0', "KM|NOME",
+     "solo fino a questo chilometro (inspect);\nla stazione di arrivo (import)", nullptr,
+     &richiesta::a_km, chilometri, false, std::nullopt, nullptr, "inspect"},
+    {"via", '\0', "NOME", "una stazione per cui passare (ripetibile)", nullptr, nullptr, non_vuoto,
+     false, &richiesta::via},
+    {"line", '\0', "LINEA", "il nome della linea (predefinito: dalle\ndue stazioni)", nullptr,
+     &richiesta::linea, non_vuoto},
+    {"train", '\0', "TRENO", "il nome del treno (predefinito: R1)", nullptr, &richiesta::treno,
+     non_vuoto},
+    {"start", '\0', "HH:MM", "l'ora di partenza (predefinita: 08:00)", nullptr,
+     &richiesta::partenza, ora_minuti},
+    {"elevation", '\0', "FILE", "un file di quota SRTM .hgt (ripetibile)", nullptr, nullptr,
+     non_vuoto, false, std::nullopt, &richiesta::quote},
     {"help", 'h', "", "mostra questo aiuto ed esce", &richiesta::aiuto, nullptr, nullptr, true},
     {"version", '\0', "", "mostra la versione ed esce", &richiesta::versione, nullptr, nullptr,
      true},
@@ -261,7 +285,8 @@ std::string unisci(const std::vector<std::string_view>& parole, std::string_view
 // Puts one option of the command into the request; a fault is its message.
 std::string applica(richiesta& r, const incontrata& o) {
   const descrizione_opzione& d = *o.quale;
-  if (d.verifica != nullptr) {
+  const bool verificata = d.verificata_per.empty() || d.verificata_per == r.comando->parola;
+  if (d.verifica != nullptr && verificata) {
     if (std::string e = d.verifica(o.scritta, o.argomento); !e.empty()) return e;
   }
   if (d.interruttore != nullptr) r.*d.interruttore = true;
@@ -269,6 +294,7 @@ std::string applica(richiesta& r, const incontrata& o) {
   if (d.livello)
     r.livelli.push_back(
         {*d.livello, o.argomento.empty() ? std::string(tutti_gli_id) : o.argomento});
+  if (d.elenco != nullptr) (r.*d.elenco).push_back(o.argomento);
   return {};
 }
 

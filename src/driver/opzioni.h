@@ -26,8 +26,13 @@ struct richiesta {
   std::optional<std::string> cartella;           // --dir, -C
   std::optional<std::string> cartella_uscita;    // --output-dir, -o
   std::optional<std::string> tipo;               // --kind
-  std::optional<std::string> da_km;              // --from
-  std::optional<std::string> a_km;               // --to
+  std::optional<std::string> da_km;              // --from: km (inspect), a station (import)
+  std::optional<std::string> a_km;               // --to: the same
+  std::vector<std::string> via;                  // --via (import), in order
+  std::optional<std::string> linea;              // --line (import)
+  std::optional<std::string> treno;              // --train (import)
+  std::optional<std::string> partenza;           // --start HH:MM (import)
+  std::vector<std::string> quote;                // --elevation FILE (import), each
   bool json = false;                             // --json
   bool forza = false;                            // --force, -f
   bool tutto = false;                            // --all, -a

@@ -9,13 +9,14 @@
 namespace scenario {
 
 inline constexpr int uscita_normale = 0;
-inline constexpr int uscita_errore = 1;            // a fatal error shown as " Errore n. N"
-inline constexpr int uscita_disco = 2;             // a file, or standard output, failed
-inline constexpr int uscita_codice_errore = 3;     // the sources recorded an error
-inline constexpr int uscita_memoria = 4;           // the memory ran out
-inline constexpr int uscita_uso = 64;              // a wrong command line
-inline constexpr int uscita_file_malformato = 65;  // a compiled file breaks its layout
-inline constexpr int uscita_file_esistenti = 73;   // export would replace sources
+inline constexpr int uscita_errore = 1;         // a fatal error shown as " Errore n. N"
+inline constexpr int uscita_disco = 2;          // a file, or standard output, failed
+inline constexpr int uscita_codice_errore = 3;  // the sources recorded an error
+inline constexpr int uscita_memoria = 4;        // the memory ran out
+inline constexpr int uscita_uso = 64;           // a wrong command line
+inline constexpr int uscita_file_malformato =
+    65;  // a compiled file breaks its layout; import: bad data
+inline constexpr int uscita_file_esistenti = 73;  // export or import would replace sources
 
 struct significato_uscita {
   int stato;
@@ -33,8 +34,10 @@ inline constexpr std::array<significato_uscita, 8> significati_uscita{{
      "predefinita: file scritti comunque)"},
     {uscita_memoria, "memoria esaurita"},
     {uscita_uso, "riga di comando sbagliata"},
-    {uscita_file_malformato, "file compilato non valido o troppo grande (inspect, draw,\nview)"},
-    {uscita_file_esistenti, "export: i sorgenti esistono gia' (usare --force)"},
+    {uscita_file_malformato,
+     "file compilato non valido o troppo grande (inspect, draw,\nview); import: estratto o "
+     "percorso non valido"},
+    {uscita_file_esistenti, "export, import: i sorgenti esistono gia' (usare --force)"},
 }};
 
 }  // namespace scenario

@@ -96,7 +96,7 @@ TEST(Opzioni, RigheSbagliate) {
       {{"--xyz", "--help"}, "opzione sconosciuta: --xyz"},
       {{"frobnicate"}, "comando sconosciuto: frobnicate"},
       {{"Compile", "L", "T"}, "comando sconosciuto: Compile"},
-      {{"--json"}, "comando mancante (export, compile, inspect, draw o view)"},
+      {{"--json"}, "comando mancante (export, compile, inspect, draw, view o import)"},
       {{"compile", "L"}, "compile vuole LINEA TRENO (1 argomento dato)"},
       {{"draw", "L", "T", "U"}, "draw vuole LINEA TRENO (3 argomenti dati)"},
       {{"export"}, "export vuole CARTELLA (0 argomenti dati)"},

@@ -1,0 +1,219 @@
+// The whole import on synthetic extracts with known answers: read (XML and
+// PBF), route, fit, rows, sources that compile clean; the compiled plan
+// measured against the drawn truth, the objects found at their places.
+#include "importa/importa.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "importa/prova_importa.h"
+
+namespace scenario::importa {
+namespace {
+
+using prova::cartella_prova;
+
+risultato_importazione importa_file(const cartella_prova& c, const prova::linea_prova& l,
+                                    const std::string& estensione, bool in_memoria,
+                                    opzioni_importazione o = {}) {
+  const prova::mappa_con_verita m = prova::costruisci(l);
+  const std::string percorso = (c / ("estratto" + estensione)).string();
+  const std::string byte = prova::scrivi_mappa(m.mappa, percorso);
+  if (o.da.empty()) o.da = "alfa";
+  if (o.a.empty()) o.a = "GAMMA";
+  estratto_osm e{percorso, false, {}, {}};
+  if (in_memoria) e = {"estratto" + estensione, true, byte, *formato_da_nome(estensione)};
+  return importa_linea(e, o);
+}
+
+// Within `tolleranza` metres of `atteso`.
+void vicino(int32_t trovato, double atteso, double tolleranza, const std::string& cosa) {
+  EXPECT_LE(std::abs(trovato - atteso), tolleranza)
+      << cosa << ": " << trovato << " m, atteso " << atteso;
+}
+
+TEST(Importa, LaLineaTipoInXmlEPbfTornaComeDisegnata) {
+  cartella_prova c;
+  const prova::linea_prova l = prova::linea_tipo();
+  const prova::mappa_con_verita m = prova::costruisci(l);
+  for (const auto& [estensione, in_memoria] : std::vector<std::pair<std::string, bool>>{
+           {".osm", true}, {".osm.pbf", false}, {".osm.bz2", true}}) {
+    SCOPED_TRACE(estensione);
+    opzioni_importazione o;
+    o.partenza = 7 * 3600 + 5 * 60;
+    const risultato_importazione r = importa_file(c, l, estensione, in_memoria, o);
+    ASSERT_EQ(r.errore, "");
+    EXPECT_EQ(r.nome_linea, "Alfa_Gamma");
+    EXPECT_EQ(r.nome_treno, "R1");
+
+    // The geometry, through the compiled plan: against the truth and, as
+    // the import reports it, against the drawn OSM track.
+    const std::vector<punto_piano> piano = prova::piano_compilato(r);
+    const misura v = prova::contro_verita(piano, m.verita, 300, 11600);
+    EXPECT_LT(v.massima, 5.0);
+    EXPECT_LT(v.rms, 2.0);
+    EXPECT_GT(v.punti, 11000u);
+    EXPECT_LT(r.adattamento.massima, 5.0);
+    EXPECT_LT(r.adattamento.rms, 2.0);
+    std::printf(
+        "%s: contro la verita' massima %.2f m, RMS %.2f m; contro OSM %.2f m, %.2f m; %zu righe di "
+        "curva\n",
+        estensione.c_str(), v.massima, v.rms, r.adattamento.massima, r.adattamento.rms,
+        r.linea.curve.size());
+
+    // Stations at their chainage from Alfa (the plan's metres run a little
+    // ahead of the drawn ones inside curves), names folded.
+    ASSERT_EQ(r.linea.stazioni.size(), 3u);
+    EXPECT_EQ(r.linea.stazioni[0].nome, "Alfa");
+    EXPECT_EQ(r.linea.stazioni[1].nome, "Be'ta");
+    EXPECT_EQ(r.linea.stazioni[2].nome, "Gamma");
+    EXPECT_EQ(r.linea.stazioni[0].posizione, 0);
+    vicino(r.linea.stazioni[1].posizione, 6000, 60, "Beta");
+    vicino(r.linea.stazioni[2].posizione, 11300, 60, "Gamma");
+    EXPECT_EQ(r.linea.stazioni[1].tipo, tipo_stazione::fermata);
+
+    // Limits in the direction of travel: the reversed way's maxspeed:backward.
+    const std::vector<std::pair<double, int32_t>> limiti{
+        {0, 100}, {3700, 70}, {4700, 60}, {7000, 90}, {9700, 120}};
+    ASSERT_EQ(r.linea.limiti.size(), limiti.size());
+    for (size_t i = 0; i < limiti.size(); ++i) {
+      vicino(r.linea.limiti[i].posizione, limiti[i].first, 60, "limite " + std::to_string(i));
+      EXPECT_EQ(r.linea.limiti[i].velocita, limiti[i].second);
+    }
+    EXPECT_EQ(r.linea.tabelle.size(), limiti.size() - 1);
+
+    ASSERT_EQ(r.linea.gallerie.size(), 1u);
+    vicino(r.linea.gallerie[0].inizio, 7000, 60, "imbocco");
+    vicino(r.linea.gallerie[0].fine, 7800, 60, "uscita");
+    ASSERT_EQ(r.linea.cartelli.size(), 1u);
+    EXPECT_NE(r.linea.cartelli[0].testo.find("MONTE BELLO"), std::string::npos)
+        << r.linea.cartelli[0].testo;
+    EXPECT_NE(r.linea.cartelli[0].testo.find("Galleria"), std::string::npos);
+
+    // The two signals facing the train; the one facing away is left out.
+    EXPECT_FALSE(r.linea.segnali_predefiniti);
+    ASSERT_EQ(r.linea.segnali.size(), 2u);
+    vicino(r.linea.segnali[0].posizione, 2200, 60, "segnale 1");
+    vicino(r.linea.segnali[1].posizione, 8700, 60, "segnale 2");
+
+    // Milestones counting down, 21.0 km at 1000 m from Alfa.
+    EXPECT_TRUE(r.linea.origine.discendente);
+    vicino(r.linea.origine.riferimento, 22000, 60, "origine");
+
+    // A steady 8 per mille from the heights.
+    ASSERT_FALSE(r.linea.pendenze.empty());
+    EXPECT_EQ(r.linea.pendenze.front().posizione, 0);
+    for (const pendenza_importata& p : r.linea.pendenze)
+      EXPECT_NEAR(p.per_mille, 8, 1) << p.posizione;
+
+    // The timetable leaves Alfa at the start time and grows.
+    EXPECT_EQ(r.linea.stazioni[0].orario, 7 * 3600 + 5 * 60);
+    EXPECT_GT(r.linea.stazioni[1].orario, r.linea.stazioni[0].orario + 180);
+    EXPECT_GT(r.linea.stazioni[2].orario, r.linea.stazioni[1].orario);
+    EXPECT_NE(r.testi.treno.find("orologio,    7   4  30"), std::string::npos) << r.testi.treno;
+  }
+}
+
+// Curves of every class range, both sides, sampled coarse and fine, noisy
+// or not: the compiled plan stays within 5 m of the truth (2 m RMS).
+TEST(Importa, ArchiDi300A10000MetriDaEntrambiILati) {
+  struct caso {
+    const char* nome;
+    std::vector<prova::elemento> elementi;
+    double rumore;
+    uint32_t seme;
+  };
+  const std::vector<caso> casi{
+      {"300 m a destra e a sinistra",
+       {{800, 0, false}, {200, 300, false}, {600, 0, false}, {200, 300, true}, {800, 0, false}},
+       1,
+       3},
+      {"serpentina di 500 m",
+       {{600, 0, false}, {400, 500, true}, {400, 500, false}, {400, 500, true}, {700, 0, false}},
+       2,
+       4},
+      {"1000 e 2500 m senza rumore",
+       {{1000, 0, false},
+        {900, 1000, true},
+        {300, 0, false},
+        {1200, 2500, false},
+        {1000, 0, false}},
+       0,
+       5},
+      {"10000 m lungo",
+       {{700, 0, false},
+        {3000, 10000, true},
+        {1500, 0, false},
+        {2000, 10000, false},
+        {700, 0, false}},
+       3,
+       6},
+      {"5000 m e 700 m",
+       {{900, 0, false}, {1000, 5000, false}, {200, 0, false}, {600, 700, true}, {900, 0, false}},
+       3,
+       7},
+  };
+  cartella_prova c;
+  for (const caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    prova::linea_prova l;
+    l.elementi = k.elementi;
+    l.rumore = k.rumore;
+    l.seme = k.seme;
+    l.raccordo = false;
+    double lunghezza = 0;
+    for (const auto& e : l.elementi) lunghezza += e.lunghezza;
+    l.stazioni = {{200, "Uno"}, {lunghezza - 200, "Due"}};
+    l.pezzi = {{0, {{"maxspeed", "100"}}},
+               {lunghezza / 3, {{"maxspeed", "100"}}, true},
+               {lunghezza * 2 / 3, {}}};
+    const prova::mappa_con_verita m = prova::costruisci(l);
+    opzioni_importazione o;
+    o.da = "Uno";
+    o.a = "Due";
+    const risultato_importazione r = importa_file(c, l, ".osm.pbf", false, o);
+    ASSERT_EQ(r.errore, "");
+    const misura v =
+        prova::contro_verita(prova::piano_compilato(r), m.verita, 200, lunghezza - 200);
+    std::printf("%s: massima %.2f m, RMS %.2f m (OSM %.2f, %.2f); %zu righe di curva\n", k.nome,
+                v.massima, v.rms, r.adattamento.massima, r.adattamento.rms, r.linea.curve.size());
+    EXPECT_LT(v.massima, 5.0);
+    EXPECT_LT(v.rms, 2.0);
+    EXPECT_LT(r.adattamento.massima, 5.0 + k.rumore);
+    EXPECT_LT(r.adattamento.rms, 2.0);
+  }
+}
+
+TEST(Importa, ViaEDatiAssenti) {
+  // Through a named halt; no signals, no heights, no maxspeed: the defaults.
+  prova::linea_prova l = prova::linea_tipo();
+  l.segnali.clear();
+  l.pendenza = 0;
+  l.cippi.clear();
+  for (auto& p : l.pezzi) p.tag = {};
+  cartella_prova c;
+  opzioni_importazione o;
+  o.via = {"beta"};
+  o.nome_linea = "Linea";
+  o.nome_treno = "T9";
+  const risultato_importazione r = importa_file(c, l, ".osm", false, o);
+  ASSERT_EQ(r.errore, "");
+  prova::piano_compilato(r);
+  EXPECT_EQ(r.nome_linea, "Linea");
+  EXPECT_EQ(r.nome_treno, "T9");
+  ASSERT_EQ(r.linea.stazioni.size(), 3u);
+  EXPECT_EQ(r.linea.stazioni[1].tipo, tipo_stazione::fermata);
+  ASSERT_EQ(r.linea.limiti.size(), 1u);
+  EXPECT_EQ(r.linea.limiti[0].velocita, 80);
+  EXPECT_TRUE(r.linea.segnali_predefiniti);
+  EXPECT_NE(r.testi.treno.find("- segnali predefiniti"), std::string::npos);
+  // Entry before and exit after the middle station, blocks between.
+  EXPECT_GE(r.linea.segnali.size(), 5u);
+  EXPECT_TRUE(r.linea.pendenze.empty());
+  EXPECT_FALSE(r.linea.origine.discendente);
+  EXPECT_EQ(r.linea.origine.riferimento, 0);
+}
+
+}  // namespace
+}  // namespace scenario::importa
