@@ -12,6 +12,7 @@
 #include "driver/esecuzione.h"
 #include "driver/file_programma.h"
 #include "driver/sorveglia.h"
+#include "lsp/servi_lsp.h"
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
 #include "strumenti/compilazione/compila_sorgenti.h"
@@ -289,6 +290,8 @@ int disegna_scenario(const richiesta& r, std::ostream&, std::ostream& err) {
       disegna);
 }
 
+int server_editor(const richiesta&, std::ostream& out, std::ostream&) { return servi_lsp(out); }
+
 int mostra_scenario(const richiesta& r, std::ostream&, std::ostream& err) {
   return con_identificatori(
       r, err, [](const nomi_file& n) { return std::vector<std::string>{n.vista()}; }, vista);
@@ -347,6 +350,12 @@ const std::vector<descrizione_comando>& comandi() {
        "scrive i due sorgenti della linea da --from a --to\n"
        "(LINEA_linea.txt, LINEA_TRENO-.txt) nella cartella --dir",
        importa_osm},
+      {"lsp",
+       {},
+       {},
+       "server per gli editor (protocollo LSP) su standard input e\n"
+       "output: errori mentre si scrive, nomi dei campi, completamento",
+       server_editor},
   };
   return tabella;
 }
