@@ -1,5 +1,6 @@
-# The layers of the sources, lowest first: sources <- compiler <- tools <- driver
-# (documents sit beside the compiler). A file may include its own layer and the
+# The layers of the sources, lowest first: diagnostica <- sources <- compiler <-
+# tools <- (the language server, the import) <- driver (documents sit beside
+# the compiler). A file may include its own layer and the
 # ones below, never one above; within the tools, reading compiled files sits
 # under the drawings and the page, and those under the compile-from-sources
 # glue. Run as: cmake -DRADICE=<tree holding src/> -P controlla_strati.cmake
@@ -12,13 +13,16 @@ endif()
 # Each folder (longest first, so a subfolder wins over its parent) with the
 # folders its files may not include.
 set(_cartelle
-  "strumenti/letture|strumenti/disegni/;strumenti/compilazione/;driver/"
-  "strumenti/disegni|strumenti/compilazione/;driver/"
-  "strumenti/compilazione|driver/"
-  "strumenti|strumenti/disegni/;strumenti/compilazione/;driver/"
-  "documents|strumenti/;driver/"
-  "compiler|documents/;strumenti/;driver/"
-  "sources|compiler/;documents/;strumenti/;driver/")
+  "strumenti/letture|strumenti/disegni/;strumenti/compilazione/;lsp/;importa/;driver/"
+  "strumenti/disegni|strumenti/compilazione/;lsp/;importa/;driver/"
+  "strumenti/compilazione|lsp/;importa/;driver/"
+  "strumenti|strumenti/disegni/;strumenti/compilazione/;lsp/;importa/;driver/"
+  "lsp|importa/;driver/"
+  "importa|lsp/;driver/"
+  "documents|strumenti/;lsp/;importa/;driver/"
+  "compiler|documents/;strumenti/;lsp/;importa/;driver/"
+  "sources|compiler/;documents/;strumenti/;lsp/;importa/;driver/"
+  "diagnostica|sources/;compiler/;documents/;strumenti/;lsp/;importa/;driver/")
 # Known exceptions, each with the reason it stands for now.
 # The sources' disk of compile reads the size limit from the compile itself;
 # it moves down to the other disks, with its limit.

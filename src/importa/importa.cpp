@@ -17,7 +17,7 @@
 #include "importa/stazioni.h"
 #include "sources/disco.h"
 #include "sources/nomi_file.h"
-#include "strumenti/compila_sorgenti.h"
+#include "strumenti/compilazione/compila_sorgenti.h"
 
 namespace scenario::importa {
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "compiler/misure_griglia.h"
-#include "strumenti/oggetti.h"
+#include "strumenti/disegni/oggetti.h"
 
 namespace scenario {
 

@@ -7,7 +7,7 @@
 #include "lsp/diagnosi_coppia.h"
 #include "lsp/funzioni_editore.h"
 #include "lsp/uri_file.h"
-#include "strumenti/compila_sorgenti.h"
+#include "strumenti/compilazione/compila_sorgenti.h"
 
 namespace scenario {
 

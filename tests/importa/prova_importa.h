@@ -18,7 +18,7 @@
 #include "importa/misura_adattamento.h"
 #include "sources/disco.h"
 #include "sources/nomi_file.h"
-#include "strumenti/compila_sorgenti.h"
+#include "strumenti/compilazione/compila_sorgenti.h"
 
 namespace scenario::prova {
 
