@@ -46,7 +46,7 @@ struct sorgenti_lette {
 void leggi_linea(analisi& a, disco& d, const std::string& nome, sorgenti_lette& l) {
   a.riga_corrente = {nome, 0, 0};
   a.c = controlli{};
-  sorgente& f = l.linea.emplace(carica(d, nome), nome, &a.s.diagnostica.avvisi);
+  sorgente& f = l.linea.emplace(carica(d, nome), nome, &a.s.diagnostica);
   leggi_sorgente_linea(a, f);
   osserva_mancanti(a, nome);
   l.linea_letta = true;
@@ -70,7 +70,7 @@ void leggi_treno(analisi& a, disco& d, const std::string& nome, sorgenti_lette& 
   if (!d.esiste(nome)) fallisci();
   a.c = controlli_treno();
   a.fase = fase_lettura::cerca_generale;
-  sorgente& f = l.treno.emplace(carica(d, nome), nome, &a.s.diagnostica.avvisi);
+  sorgente& f = l.treno.emplace(carica(d, nome), nome, &a.s.diagnostica);
   leggi_sorgente_treno(a, f);
   osserva_mancanti(a, nome);
   l.treno_letto = true;
@@ -178,7 +178,7 @@ void ripresa(analisi& a, sorgenti_lette& l) {
   try {
     if (!l.treno_iniziato && l.linea) {
       sorgente& f = *l.linea;
-      f.dirigi_avvisi(&t.diagnostica.avvisi);
+      f.dirigi_avvisi(&t.diagnostica);
       if (!l.linea_letta) {
         f.riga_seguente();
         riprendi_sorgente_linea(b, f);
@@ -187,12 +187,12 @@ void ripresa(analisi& a, sorgenti_lette& l) {
       b.c = controlli_treno();
       if (l.treno) {
         b.riga_corrente = {l.treno->luogo_campo().file, 0, 0};
-        l.treno->dirigi_avvisi(&t.diagnostica.avvisi);
+        l.treno->dirigi_avvisi(&t.diagnostica);
         riprendi_sorgente_treno(b, *l.treno);
       }
     } else if (l.treno_iniziato && l.treno && !l.treno_letto) {
       sorgente& f = *l.treno;
-      f.dirigi_avvisi(&t.diagnostica.avvisi);
+      f.dirigi_avvisi(&t.diagnostica);
       if (b.fase == fase_lettura::corpo) f.riga_seguente();
       riprendi_sorgente_treno(b, f);
     }

@@ -6,6 +6,7 @@
 
 #include "compiler/memorizza_dati_interno.h"
 #include "compiler/misure_griglia.h"
+#include "diagnostica/testo.h"
 #include "sources/parole_chiave.h"
 #include "sources/testo_1252.h"
 
@@ -19,14 +20,9 @@ std::string_view senza_spazi(std::string_view t) {
   return t.substr(a, t.find_last_not_of(' ') - a + 1);
 }
 
-// A field with a quote cut to 40 bytes, so a long line is never copied whole.
-std::string tra_virgolette(std::string_view t) {
-  t = senza_spazi(t);
-  std::string r = "\"";
-  r += t.substr(0, 40);
-  r += t.size() > 40 ? "...\"" : "\"";
-  return r;
-}
+// A field as quoted, cut and made printable: a long line is never copied
+// whole, and no control byte of a shared source reaches a terminal.
+std::string tra_virgolette(std::string_view t) { return citato(senza_spazi(t)); }
 
 bool numerico(std::string_view t) {
   t = senza_spazi(t);
@@ -91,22 +87,8 @@ std::string come_1252(std::string_view byte) {
   return r;
 }
 
-std::string esadecimale(unsigned char c) {
-  const char* cifre = "0123456789ABCDEF";
-  return std::string("0x") + cifre[c >> 4] + cifre[c & 15];
-}
-
-// The length of the well-formed UTF-8 sequence of two to four bytes at the
-// start of t, or 0.
-size_t lunghezza_utf8(std::string_view t) {
-  const auto u = static_cast<unsigned char>(t[0]);
-  const size_t n = u >= 0xF0 && u < 0xF5 ? 4 : u >= 0xE0 ? 3 : u >= 0xC2 && u < 0xE0 ? 2 : 0;
-  if (n == 0 || t.size() < n) return 0;
-  for (size_t i = 1; i < n; ++i) {
-    if ((static_cast<unsigned char>(t[i]) & 0xC0) != 0x80) return 0;
-  }
-  return n;
-}
+// "0xNN" of a byte, as the message names it.
+std::string byte_0x(unsigned char c) { return "0x" + esadecimale(c).substr(2); }
 
 // The built-in texts' way: an accented vowel as the vowel and an apostrophe.
 std::string in_ascii(std::string_view seq) {
@@ -132,7 +114,7 @@ void avvisa(analisi& a, const luogo_sorgente& l, std::string testo, bool lettura
   w.luogo = l;
   w.testo = std::move(testo);
   w.lettura = lettura;
-  a.s.diagnostica.avvisi.push_back(std::move(w));
+  registra_avviso(a.s.diagnostica, std::move(w));
 }
 
 void segnala(analisi& a, std::string_view id, const luogo_sorgente& l, std::string testo,
@@ -143,7 +125,7 @@ void segnala(analisi& a, std::string_view id, const luogo_sorgente& l, std::stri
   w.id = id;
   w.note = std::move(note);
   w.correzioni = std::move(correzioni);
-  a.s.diagnostica.avvisi.push_back(std::move(w));
+  registra_avviso(a.s.diagnostica, std::move(w));
 }
 
 void osserva_chiave(analisi& a, const std::string& chiave, const luogo_sorgente& l) {
@@ -373,17 +355,18 @@ void testo_ascii(analisi& a, const std::string& t, const sorgente& f) {
   const auto nel_campo = std::find_if(grezzo.begin(), grezzo.end(), e_alto);
   const luogo_sorgente dove = f.luogo_nel_campo(static_cast<size_t>(nel_campo - grezzo.begin()));
   const std::string_view resto = std::string_view(t).substr(da);
-  const size_t n = lunghezza_utf8(resto);
+  char32_t u = 0;
+  const size_t n = sequenza_utf8(resto, 0, u);
   if (n == 0) {
     avvisa(a, dove,
-           "byte " + esadecimale(static_cast<unsigned char>(t[da])) +
+           "byte " + byte_0x(static_cast<unsigned char>(t[da])) +
                " nel testo: gli strumenti lo mostrano come \"" + come_1252(resto.substr(0, 1)) +
                "\" (Windows-1252); i testi dello scenario predefinito usano solo ASCII");
     return;
   }
   const std::string_view seq = resto.substr(0, n);
   avvisa(a, dove,
-         "carattere UTF-8 \"" + std::string(seq) +
+         "carattere UTF-8 \"" + stampabile(seq) +
              "\" nel testo: i file compilati hanno un byte per carattere e gli strumenti lo "
              "mostrano come \"" +
              come_1252(seq) + "\"; scrivere " + in_ascii(seq));

@@ -12,6 +12,7 @@
 #include "compiler/memorizza_dati_interno.h"
 #include "compiler/misure_griglia.h"
 #include "compiler/percorso.h"
+#include "diagnostica/testo.h"
 #include "sources/campi_righe.h"
 #include "sources/parole_chiave.h"
 #include "sources/righe_sorgente.h"
@@ -22,27 +23,10 @@ void abbandona(int32_t codice) { throw abbandono{codice, false, 0}; }
 void abbandona(int32_t codice, int32_t posizione) { throw abbandono{codice, true, posizione}; }
 void fallisci() { throw guasto{}; }
 
-sorgente::sorgente(std::string testo, const std::string& nome, std::vector<avviso>* avvisi)
+sorgente::sorgente(std::string testo, const std::string& nome, diagnostica* avvisi)
     : contenuto_(std::move(testo)), lettore_(contenuto_, nome), avvisi_(avvisi) {}
 
 namespace {
-
-// A field as a message quotes it: at most 30 bytes, control bytes escaped.
-std::string citato(std::string_view t) {
-  std::string r = "\"";
-  for (size_t i = 0; i < t.size() && i < 30; ++i) {
-    const auto c = static_cast<unsigned char>(t[i]);
-    if (c == '\t') {
-      r += "\\t";
-    } else if (c < 32 || c == 127) {
-      r += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
-    } else {
-      r += static_cast<char>(c);
-    }
-  }
-  if (t.size() > 30) r += "...";
-  return r + "\"";
-}
 
 bool controllo(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
 
@@ -64,7 +48,7 @@ void sorgente::controlla_caratteri(std::string_view letto_come) {
   w.testo = cosa + " nel campo " + citato(g) +
             ": i campi si separano con spazi e virgole; letto come " + std::string(letto_come);
   w.lettura = true;
-  avvisi_->push_back(std::move(w));
+  registra_avviso(*avvisi_, std::move(w));
 }
 
 std::string sorgente::testo() {
@@ -107,15 +91,19 @@ void sorgente::nuova_riga(std::optional<riga> tipo, sezione_sorgente sezione) {
 }
 
 void sorgente::segnala(std::string_view id, const luogo_sorgente& l, std::string testo,
-                       std::vector<correzione> correzioni) {
+                       std::vector<nota_diagnostico> note, std::optional<std::string> sostituto) {
   const luogo_sorgente fine = luogo_nel_campo(lettore_.campo_grezzo().size());
   avviso w;
   w.luogo = l;
   w.testo = std::move(testo);
   w.id = id;
-  w.correzioni = std::move(correzioni);
+  w.note = std::move(note);
   if (fine.riga == l.riga && fine.colonna > l.colonna) w.colonna_fine = fine.colonna;
-  avvisi_->push_back(std::move(w));
+  // The fix replaces the field as written.
+  if (sostituto) {
+    w.correzioni.push_back({{l.file, l.riga, l.colonna, w.colonna_fine}, std::move(*sostituto)});
+  }
+  registra_avviso(*avvisi_, std::move(w));
 }
 
 intervallo_sorgente intervallo_di(const luogo_sorgente& l, size_t lunghezza) {
@@ -141,9 +129,8 @@ void sorgente::controlla_spostamento() {
     t += " (" + std::string(tipo_di(*tipo_).scritta) + " ha " +
          std::to_string(campi_di(*tipo_).size()) + " campi)";
   }
-  segnala("riga-spostata", l, std::move(t));
-  avvisi_->back().note.push_back(
-      {intervallo_di(chiave_), "la riga che manca di un campo comincia qui"});
+  segnala("riga-spostata", l, std::move(t),
+          {{intervallo_di(chiave_), "la riga che manca di un campo comincia qui"}});
 }
 
 void sorgente::controlla_campo(int32_t valore) {
@@ -159,9 +146,7 @@ void sorgente::controlla_campo(int32_t valore) {
     segnala("posizione-fuori-passo", l,
             "posizione " + std::to_string(valore) + " m non su un passo di 50 m: letta come " +
                 std::to_string(segno) + " m",
-            {{{}, std::to_string(segno)}});
-    correzione& x = avvisi_->back().correzioni.back();
-    x.luogo = {l.file, l.riga, l.colonna, avvisi_->back().colonna_fine};
+            {}, std::to_string(segno));
   }
   if (c->come == memorizzazione::cifra_segnale && (valore < c->minimo || valore > c->massimo)) {
     segnala("cifra-traboccata", l,
@@ -200,7 +185,7 @@ int32_t sorgente::numero(larghezza w) {
     w.lettura = true;
     w.id = "numero-non-intero";
     w.colonna_fine = l.colonna + static_cast<int>(std::min<size_t>(g.size(), 1u << 20));
-    avvisi_->push_back(std::move(w));
+    registra_avviso(*avvisi_, std::move(w));
   }
   return valore;
 }

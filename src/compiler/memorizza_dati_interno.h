@@ -63,7 +63,7 @@ class sorgente {
  public:
   // `avvisi` receives the warnings on single fields (a number not written as
   // a whole number, a control character); none when null.
-  sorgente(std::string testo, const std::string& nome, std::vector<avviso>* avvisi = nullptr);
+  sorgente(std::string testo, const std::string& nome, diagnostica* avvisi = nullptr);
   sorgente(const sorgente&) = delete;
   sorgente& operator=(const sorgente&) = delete;
 
@@ -86,7 +86,7 @@ class sorgente {
   // Resuming after a faulty row: the next line, and where the field
   // warnings go from now on.
   void riga_seguente() { lettore_.vai_a_riga_seguente(); }
-  void dirigi_avvisi(std::vector<avviso>* avvisi) { avvisi_ = avvisi; }
+  void dirigi_avvisi(diagnostica* avvisi) { avvisi_ = avvisi; }
 
  private:
   void controlla_caratteri(std::string_view letto_come);
@@ -94,11 +94,12 @@ class sorgente {
   void controlla_campo(int32_t valore);
   void controlla_spostamento();
   void segnala(std::string_view id, const luogo_sorgente& l, std::string testo,
-               std::vector<correzione> correzioni = {});
+               std::vector<nota_diagnostico> note = {},
+               std::optional<std::string> sostituto = std::nullopt);
 
   std::string contenuto_;  // declared before the reader, which views it
   lettore_campi lettore_;
-  std::vector<avviso>* avvisi_;
+  diagnostica* avvisi_;  // where the warnings go; null: none
   std::vector<luogo_sorgente> campi_;
   std::optional<riga> tipo_;
   sezione_sorgente sezione_ = sezione_sorgente::corpo_linea;

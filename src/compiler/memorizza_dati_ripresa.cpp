@@ -23,6 +23,7 @@ stato copia_per_diagnosi(stato& s) {
   t.posizione_errore = 0;
   t.diagnostica.errori.clear();
   t.diagnostica.avvisi.clear();
+  t.diagnostica.diagnostici.clear();
   t.diagnostica.luogo = {};
   t.diagnostica.conflitto.reset();
   t.diagnostica.nota.clear();
@@ -30,10 +31,16 @@ stato copia_per_diagnosi(stato& s) {
 }
 
 void unisci_diagnosi(stato& s, stato& t) {
-  for (errore_incontrato& e : t.diagnostica.errori) s.diagnostica.errori.push_back(std::move(e));
-  for (avviso& w : t.diagnostica.avvisi) s.diagnostica.avvisi.push_back(std::move(w));
+  diagnostica& d = s.diagnostica;
+  for (errore_incontrato& e : t.diagnostica.errori) d.errori.push_back(std::move(e));
+  // Kept within the limits already: the copy counted on from the real counts.
+  for (avviso& w : t.diagnostica.avvisi) d.avvisi.push_back(std::move(w));
+  for (diagnostico& x : t.diagnostica.diagnostici) d.diagnostici.push_back(std::move(x));
+  d.tenuti = t.diagnostica.tenuti;
+  d.non_tenuti = t.diagnostica.non_tenuti;
   t.diagnostica.errori.clear();
   t.diagnostica.avvisi.clear();
+  t.diagnostica.diagnostici.clear();
 }
 
 bool registra_in_ripresa(analisi& b, int32_t codice, std::optional<int32_t> posizione,
@@ -102,14 +109,14 @@ analisi per_diagnosi(const analisi& a, stato& t) {
 void resto_del_corpo(analisi& a, sorgente& f, std::span<const gestore> gestori) {
   stato t = copia_per_diagnosi(a.s);
   analisi b = per_diagnosi(a, t);
-  f.dirigi_avvisi(&t.diagnostica.avvisi);
+  f.dirigi_avvisi(&t.diagnostica);
   f.riga_seguente();
   try {
     con_ripresa(b, f, [&] { leggi_corpo(b, f, gestori); });
   } catch (const std::bad_alloc&) {
     // Diagnostics only: what was found so far is kept.
   }
-  f.dirigi_avvisi(&a.s.diagnostica.avvisi);
+  f.dirigi_avvisi(&a.s.diagnostica);
   unisci_diagnosi(a.s, t);
   a.c = b.c;
 }

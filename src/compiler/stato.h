@@ -93,6 +93,12 @@ struct diagnostica {
   // What the compile found, as data for the engine (src/diagnostica): the
   // compiler records here; `errori` and `avvisi` go once every report does.
   std::vector<diagnostico> diagnostici;
+  // Memory in proportion to what is printed: past `limite_per_id` of one id
+  // (0 = no limit) a warning or diagnostic is only counted, by id. The report
+  // prints at most that many in all, so what it would show is always kept.
+  size_t limite_per_id = 0;
+  std::map<std::string_view, size_t> tenuti;
+  std::map<std::string_view, size_t> non_tenuti;
   // The parser's trap took an allocation that failed: error 25 is recorded
   // as the compiled files require, but the sources are not at fault.
   bool memoria_esaurita = false;
@@ -139,6 +145,30 @@ inline void annota_errore(stato& s) {
   if (v.empty() || !(v.back() == e)) v.push_back(std::move(e));
   s.diagnostica.nota.clear();
   s.diagnostica.note.clear();
+}
+
+// The id a warning is reported under.
+inline std::string_view id_avviso(const avviso& w) {
+  if (!w.id.empty()) return w.id;
+  return w.lettura ? "lettura-dubbia" : "avviso-sorgente";
+}
+
+// False when `id` has reached its limit: the caller then records nothing.
+inline bool da_tenere(diagnostica& d, std::string_view id) {
+  if (d.limite_per_id != 0 && d.tenuti[id] >= d.limite_per_id) {
+    ++d.non_tenuti[id];
+    return false;
+  }
+  ++d.tenuti[id];
+  return true;
+}
+
+inline void registra_avviso(diagnostica& d, avviso w) {
+  if (da_tenere(d, id_avviso(w))) d.avvisi.push_back(std::move(w));
+}
+
+inline void registra_diagnostico(diagnostica& d, diagnostico x) {
+  if (da_tenere(d, x.id)) d.diagnostici.push_back(std::move(x));
 }
 
 }  // namespace scenario

@@ -113,8 +113,9 @@ std::string citato(std::string_view campo) {
   return r + "\"";
 }
 
-std::string riga_errore(int32_t numero, std::string_view significato) {
+std::string riga_errore(int32_t numero, std::string_view significato, std::string_view dopo) {
   std::string r = "errore " + std::to_string(numero);
+  r += dopo;
   if (!significato.empty()) r.append(": ").append(significato);
   return r;
 }

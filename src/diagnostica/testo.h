@@ -71,7 +71,8 @@ std::string_view taglio_utf8(std::string_view t, size_t limite);
 inline constexpr size_t limite_citazione = 40;
 std::string citato(std::string_view campo);
 
-// "errore N: meaning", or "errore N" for a number with no meaning.
-std::string riga_errore(int32_t numero, std::string_view significato);
+// "errore N: meaning", or "errore N" for a number with no meaning; `dopo`
+// goes after the number (" alla posizione P m").
+std::string riga_errore(int32_t numero, std::string_view significato, std::string_view dopo = {});
 
 }  // namespace scenario

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "diagnostica/spiega.h"
 #include "driver/blocco_cartella.h"
 #include "driver/esecuzione.h"
 #include "driver/file_programma.h"
@@ -219,10 +220,21 @@ int ispeziona_file(const richiesta& r, std::ostream& out, std::ostream& err) {
   return stato_di(ispeziona(dati, *tipo, nome, o, out, err));
 }
 
-int compila(const richiesta& r, std::ostream&, std::ostream& err) {
-  const trattamento_avvisi avvisi = r.avvisi_errori  ? trattamento_avvisi::errori
-                                    : r.senza_avvisi ? trattamento_avvisi::silenzia
-                                                     : trattamento_avvisi::mostra;
+// How compile tells what it found, from the command line (checked when read).
+resa_diagnostica resa_di(const richiesta& r, std::ostream& out) {
+  resa_diagnostica d;
+  d.impostazioni.scelte = r.livelli;
+  if (r.massimo) d.impostazioni.limite = std::stoull(*r.massimo);
+  if (r.formato == "json") d.formato = formato_diagnostica::json;
+  if (r.formato == "sarif") d.formato = formato_diagnostica::sarif;
+  d.documento = &out;
+  d.versione = testo_versione().substr(std::string_view("compila_scenario ").size());
+  if (!d.versione.empty()) d.versione.pop_back();  // the line end
+  return d;
+}
+
+int compila(const richiesta& r, std::ostream& out, std::ostream& err) {
+  const resa_diagnostica resa = resa_di(r, out);
   const prodotti_compilazione prodotti{r.vista, r.disegni};
   // The page and the pictures, when asked for, are outputs of the same set.
   const auto uscite = [prodotti](const nomi_file& n) {
@@ -234,19 +246,37 @@ int compila(const richiesta& r, std::ostream&, std::ostream& err) {
     }
     return nomi;
   };
-  const auto una_volta = [&r, &err, avvisi, prodotti, uscite] {
-    return con_identificatori(r, err, uscite, [avvisi, prodotti](auto&&... a) {
-      return compila_sorgenti(a..., avvisi, prodotti);
+  const auto una_volta = [&r, &err, &resa, prodotti, uscite] {
+    return con_identificatori(r, err, uscite, [&resa, prodotti](auto&&... a) {
+      return compila_sorgenti(a..., resa, prodotti);
     });
   };
   if (r.a_intervalli && !r.sorveglia)
     return errore_uso(err, "l'opzione --poll vale solo con --watch");
+  // A watch would print one document a compile: no reader could tell them apart.
+  if (r.sorveglia && resa.formato != formato_diagnostica::testo)
+    return errore_uso(err,
+                      "l'opzione --diagnostics-format=" + *r.formato + " non vale con --watch");
   if (!r.sorveglia) return una_volta();
   if (auto errore = errore_identificatori(r, uscite)) return errore_uso(err, *errore);
   const nomi_file n{r.operandi[0], r.operandi[1]};
   return sorveglia_sorgenti(r.cartella.value_or("."), r.cartella.value_or("."),
                             {n.sorgente_linea(), n.sorgente_treno()}, r.a_intervalli, una_volta,
                             err);
+}
+
+// explain ID: the id's long explanation; an unknown one is a usage error
+// that names the closest ids and lists them all.
+int spiega(const richiesta& r, std::ostream& out, std::ostream& err) {
+  const std::string testo = spiegazione_id(r.operandi[0]);
+  if (!testo.empty()) {
+    out << testo;
+    return uscita_normale;
+  }
+  err << "compila_scenario: " << verifica_id(r.operandi[0]) << "\n"
+      << "Id conosciuti:\n"
+      << elenco_id();
+  return uscita_uso;
 }
 
 int disegna_scenario(const richiesta& r, std::ostream&, std::ostream& err) {
@@ -275,7 +305,8 @@ const std::vector<descrizione_comando>& comandi() {
        esporta_in},
       {"compile",
        {"LINEA", "TRENO"},
-       {"dir", "output-dir", "warnings-as-errors", "no-warnings", "watch", "view", "draw", "poll"},
+       {"dir", "output-dir", "warnings-as-errors", "no-warnings", "warn", "allow", "deny",
+        "diagnostics-format", "max-diagnostics", "watch", "view", "draw", "poll"},
        "compila LINEA_linea.txt e LINEA_TRENO-.txt e scrive\n"
        "LINEA_linea.dat, LINEA_TRENO.sim e LINEA_TRENO.dat;\n"
        "i sorgenti restano; con un errore indica file, riga e\n"
@@ -302,6 +333,12 @@ const std::vector<descrizione_comando>& comandi() {
        "pianta e profilo collegati per chilometro, con la tabella\n"
        "di ogni oggetto; si apre in un browser, senza rete",
        mostra_scenario},
+      {"explain",
+       {"ID"},
+       {},
+       "spiega un id dei diagnostici (come segnale-occupato):\n"
+       "la regola, un esempio sbagliato e uno giusto",
+       spiega},
   };
   return tabella;
 }

@@ -6,6 +6,7 @@
 #include "compiler/errori.h"
 #include "compiler/memorizza_percorso.h"
 #include "compiler/stato.h"
+#include "diagnostica/testo.h"
 #include "documents/dati_note.h"
 #include "documents/dati_rallentamenti.h"
 #include "documents/dati_scheda.h"
@@ -28,10 +29,10 @@ int riferisci_disco(const esito_io& esito) {
 
 // The compile recorded a fault but wrote its outputs: say which and where.
 int riferisci_codice(const stato& s) {
-  std::string riga = "compila_scenario: errore " + std::to_string(s.codice_errore) +
-                     " alla posizione " + std::to_string(s.posizione_errore) + " m";
-  if (auto descrizione = descrizione_errore(s.codice_errore); !descrizione.empty())
-    riga += ": " + std::string(descrizione);
+  const std::string riga =
+      "compila_scenario: " +
+      riga_errore(s.codice_errore, descrizione_errore(s.codice_errore),
+                  " alla posizione " + std::to_string(s.posizione_errore) + " m");
   std::fprintf(stderr, "%s\n", riga.c_str());
   return uscita_codice_errore;
 }
@@ -76,8 +77,9 @@ int esegui(disco& d, finestra& f) {
   if (auto e = elimina_sorgenti(d, s); !e.ok) return riferisci_disco(e);
   if (esito.errore_fatale != 0) {
     // The box stays " Errore n. N"; its meaning goes to standard error.
-    std::string riga = "compila_scenario: errore " + std::to_string(esito.errore_fatale);
-    if (auto d = descrizione_errore(esito.errore_fatale); !d.empty()) riga += ": " + std::string(d);
+    const std::string riga =
+        "compila_scenario: " +
+        riga_errore(esito.errore_fatale, descrizione_errore(esito.errore_fatale));
     std::fprintf(stderr, "%s\n", riga.c_str());
     return errore(f, std::to_string(esito.errore_fatale));
   }

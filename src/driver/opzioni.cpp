@@ -31,6 +31,8 @@ struct descrizione_opzione {
   std::optional<std::string> richiesta::*valore = nullptr;
   std::string (*verifica)(const std::string& scritta, const std::string& argomento) = nullptr;
   bool generale = false;
+  // A lint level: the argument (or `all` for a switch) goes to `livelli`.
+  std::optional<azione_livello> livello = std::nullopt;
 };
 
 std::string non_vuoto(const std::string& scritta, const std::string& argomento) {
@@ -47,7 +49,26 @@ std::string chilometri(const std::string& scritta, const std::string& argomento)
   return "valore non valido per " + scritta + ": '" + argomento + "' (chilometri, come 30 o 30.5)";
 }
 
-const std::array<descrizione_opzione, 16> opzioni{{
+std::string formato_ammesso(const std::string& scritta, const std::string& argomento) {
+  if (argomento == "text" || argomento == "json" || argomento == "sarif") return {};
+  return "valore non valido per " + scritta + ": '" + argomento + "' (ammessi: text, json, sarif)";
+}
+
+std::string numero_ammesso(const std::string& scritta, const std::string& argomento) {
+  size_t n = 0;
+  const auto [fine, ec] = std::from_chars(argomento.data(), argomento.data() + argomento.size(), n);
+  if (!argomento.empty() && ec == std::errc{} && fine == argomento.data() + argomento.size())
+    return {};
+  return "valore non valido per " + scritta + ": '" + argomento +
+         "' (un numero intero, 0 per nessun limite)";
+}
+
+std::string id_ammesso(const std::string& scritta, const std::string& argomento) {
+  if (std::string e = verifica_id(argomento); !e.empty()) return scritta + ": " + e;
+  return {};
+}
+
+const std::array<descrizione_opzione, 22> opzioni{{
     {"dir", 'C', "CARTELLA", "cartella dei file letti\n(predefinita: la cartella corrente)",
      nullptr, &richiesta::cartella, non_vuoto},
     {"output-dir", 'o', "CARTELLA",
@@ -58,9 +79,23 @@ const std::array<descrizione_opzione, 16> opzioni{{
     {"kind", '\0', "TIPO", "il tipo del file, plan, table o grid,\ninvece di dedurlo dal nome",
      nullptr, &richiesta::tipo, tipo_ammesso},
     {"all", 'a', "", "anche le righe vuote e le celle libere", &richiesta::tutto},
-    {"warnings-as-errors", '\0', "", "un avviso e' un errore (stato 3, nessun file\nscritto)",
-     &richiesta::avvisi_errori},
-    {"no-warnings", 'w', "", "non mostra gli avvisi", &richiesta::senza_avvisi},
+    {"warnings-as-errors", '\0', "",
+     "un avviso e' un errore (stato 3, nessun file\nscritto): come -D all",
+     &richiesta::avvisi_errori, nullptr, nullptr, false, azione_livello::nega},
+    {"no-warnings", 'w', "", "non mostra gli avvisi: come -A all", &richiesta::senza_avvisi,
+     nullptr, nullptr, false, azione_livello::permetti},
+    {"warn", 'W', "ID", "l'id (o all) e' un avviso", nullptr, nullptr, id_ammesso, false,
+     azione_livello::avvisa},
+    {"allow", 'A', "ID", "l'id (o all) non e' segnalato", nullptr, nullptr, id_ammesso, false,
+     azione_livello::permetti},
+    {"deny", 'D', "ID", "l'id (o all) e' un errore (stato 3,\nnessun file scritto)", nullptr,
+     nullptr, id_ammesso, false, azione_livello::nega},
+    {"diagnostics-format", '\0', "FORMATO",
+     "text (predefinito), json (un documento\nsull'uscita standard) o sarif (SARIF 2.1.0)", nullptr,
+     &richiesta::formato, formato_ammesso},
+    {"max-diagnostics", '\0', "N",
+     "mostra al piu' N diagnostici e conta\ngli altri (predefinito: 100; 0: tutti)", nullptr,
+     &richiesta::massimo, numero_ammesso},
     {"watch", '\0', "",
      "compila, poi di nuovo a ogni salvataggio\ndi un sorgente (Ctrl-C per finire)",
      &richiesta::sorveglia},
@@ -231,6 +266,9 @@ std::string applica(richiesta& r, const incontrata& o) {
   }
   if (d.interruttore != nullptr) r.*d.interruttore = true;
   if (d.valore != nullptr) r.*d.valore = o.argomento;
+  if (d.livello)
+    r.livelli.push_back(
+        {*d.livello, o.argomento.empty() ? std::string(tutti_gli_id) : o.argomento});
   return {};
 }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostica/livelli.h"
+
 namespace scenario {
 
 struct descrizione_comando;
@@ -35,6 +37,11 @@ struct richiesta {
   bool vista = false;                            // --view
   bool disegni = false;                          // --draw
   bool a_intervalli = false;                     // --poll
+  std::optional<std::string> formato;            // --diagnostics-format
+  std::optional<std::string> massimo;            // --max-diagnostics
+  // -W/-A/-D (--warn/--allow/--deny), --warnings-as-errors (-D all) and
+  // --no-warnings (-A all), in the order written: a later one wins.
+  std::vector<scelta_livello> livelli;
 };
 
 // One command: its word, the names of its operands (their number is the

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "driver/compilazione_interrompibile.h"
 #include "driver/sorvegliante.h"
 #include "driver/stato_uscita.h"
 #include "sources/nome_stampabile.h"
@@ -109,7 +110,7 @@ int sorveglia_sorgenti(const std::filesystem::path& cartella, const std::string&
     return uscita_disco;
   }
   riga(err, "compilazione di " + elenco(nomi));
-  riga(err, esito(compila()));
+  riga(err, esito(compila_interrompibile(compila)));
   for (;;) {
     riga(err, "in attesa di modifiche in " + nome_stampabile(mostrata) + " (" + s->modo() +
                   "); Ctrl-C per finire");
@@ -131,7 +132,7 @@ int sorveglia_sorgenti(const std::filesystem::path& cartella, const std::string&
     }
     riga(err,
          elenco(cambiati) + " modificat" + (cambiati.size() == 1 ? "o" : "i") + ": compilazione");
-    riga(err, esito(compila()));
+    riga(err, esito(compila_interrompibile(compila)));
   }
 }
 

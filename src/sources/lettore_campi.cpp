@@ -169,18 +169,4 @@ posizione_testo lettore_campi::posizione_nel_campo(size_t k) const {
   return p;
 }
 
-std::string_view lettore_campi::linea(int numero) const {
-  if (numero < 1) return {};
-  size_t da = 0;
-  for (int riga = 1; riga < numero; ++riga) {
-    const size_t a_capo = testo_.find_first_of("\r\n", da);
-    if (a_capo == std::string_view::npos) return {};
-    const bool cr_lf =
-        testo_[a_capo] == '\r' && a_capo + 1 < testo_.size() && testo_[a_capo + 1] == '\n';
-    da = a_capo + (cr_lf ? 2 : 1);
-  }
-  const size_t a_capo = testo_.find_first_of("\r\n", da);
-  return testo_.substr(da, a_capo == std::string_view::npos ? std::string_view::npos : a_capo - da);
-}
-
 }  // namespace scenario

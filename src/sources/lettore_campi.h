@@ -54,8 +54,6 @@ class lettore_campi {
   // field's end, the place just after it.
   posizione_testo posizione_nel_campo(size_t k) const;
   const std::string& etichetta() const { return etichetta_; }
-  // The whole text of a 1-based line, without its line end (for diagnostics).
-  std::string_view linea(int numero) const;
 
  private:
   bool a_fine_riga() const;

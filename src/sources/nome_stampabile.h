@@ -3,8 +3,8 @@
 // could move the cursor, clear the terminal or forge a line of output, and a
 // byte outside UTF-8 breaks the text (and JSON) around it. Valid UTF-8 stands
 // as it is; every control character (C0, DEL, C1) and every byte that is not
-// part of a valid UTF-8 sequence is written \xNN, one escape a byte. A
-// backslash stands as it is (it separates Windows paths).
+// part of a valid UTF-8 sequence is written \xNN, one escape a byte (a tab
+// \t). A backslash stands as it is (it separates Windows paths).
 #pragma once
 
 #include <string>

@@ -13,17 +13,17 @@ constexpr std::array<char32_t, 32> da_80{
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool di_controllo(char32_t u) { return u < 0x20 || (u >= 0x7F && u < 0xA0); }
-
-std::string esadecimale(unsigned char c, const char* forma) {
+// The code point of a control as a JSON escape: for 81, 8D, 8F, 90 and 9D
+// it is the byte.
+std::string fuga_json(unsigned char c) {
   std::array<char, 8> b{};
-  std::snprintf(b.data(), b.size(), forma, c);
+  std::snprintf(b.data(), b.size(), "\\u%04X", c);
   return b.data();
 }
 
 // Quotes, backslashes and controls escaped by `esc`, the rest as UTF-8.
 template <typename fuga>
-std::string citato(std::string_view testo, fuga esc) {
+std::string tra_virgolette(std::string_view testo, fuga esc) {
   std::string r = "\"";
   for (const char ch : testo) {
     const auto c = static_cast<unsigned char>(ch);
@@ -42,19 +42,6 @@ std::string citato(std::string_view testo, fuga esc) {
 
 }  // namespace
 
-void aggiungi_utf8(std::string& r, char32_t u) {
-  if (u < 0x80) {
-    r += static_cast<char>(u);
-  } else if (u < 0x800) {
-    r += static_cast<char>(0xC0 | (u >> 6));
-    r += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    r += static_cast<char>(0xE0 | (u >> 12));
-    r += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    r += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
-
 char32_t carattere_1252(unsigned char c) { return c >= 0x80 && c < 0xA0 ? da_80[c - 0x80] : c; }
 
 std::string utf8_da_1252(std::string_view testo) {
@@ -64,12 +51,9 @@ std::string utf8_da_1252(std::string_view testo) {
 }
 
 std::string testo_citato(std::string_view testo) {
-  return citato(testo, [](unsigned char c) { return esadecimale(c, "\\x%02X"); });
+  return tra_virgolette(testo, [](unsigned char c) { return esadecimale(c); });
 }
 
-std::string testo_json(std::string_view testo) {
-  // The control's code point: for 81, 8D, 8F, 90 and 9D it is the byte.
-  return citato(testo, [](unsigned char c) { return esadecimale(c, "\\u%04X"); });
-}
+std::string testo_json(std::string_view testo) { return tra_virgolette(testo, fuga_json); }
 
 }  // namespace scenario

@@ -7,6 +7,9 @@
 
 #include "compiler/memorizza_percorso.h"
 #include "compiler/stato.h"
+#include "diagnostica/rendi_json.h"
+#include "diagnostica/rendi_sarif.h"
+#include "diagnostica/rendi_testo.h"
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
 #include "strumenti/diagnosi.h"
@@ -33,7 +36,7 @@ file_nuovo da_testo(const std::string& nome, const std::string& testo) {
 esito_strumento compila_sorgenti(disco& sorgenti, disco& uscita, const std::string& nome_linea,
                                  const std::string& nome_treno,
                                  const std::string& prefisso_sorgenti, std::ostream& err,
-                                 trattamento_avvisi avvisi, prodotti_compilazione prodotti) {
+                                 const resa_diagnostica& resa, prodotti_compilazione prodotti) {
   // The drawings and the page are made from the compiled files: then these
   // are compiled in memory, and put on the output disk from there.
   const bool in_memoria = prodotti.vista || prodotti.disegni;
@@ -52,6 +55,7 @@ esito_strumento compila_sorgenti(disco& sorgenti, disco& uscita, const std::stri
   s.trattieni_tracciato = false;
   s.nome_linea = nome_linea;
   s.nome_treno = nome_treno;
+  s.diagnostica.limite_per_id = resa.impostazioni.limite;
   const esito_compilazione esito = memorizza_percorso(s, raccolta, 1);
   if (!esito.io.ok) return guasto(esito.io, err);
   // The author hears that memory ran out, not that a row is wrong; nothing
@@ -59,14 +63,31 @@ esito_strumento compila_sorgenti(disco& sorgenti, disco& uscita, const std::stri
   if (s.diagnostica.memoria_esaurita) throw std::bad_alloc();
 
   const int32_t codice = esito.errore_fatale != 0 ? esito.errore_fatale : s.codice_errore;
-  const bool con_avvisi = avvisi != trattamento_avvisi::silenzia;
-  const bool avvisi_fatali = avvisi == trattamento_avvisi::errori && !s.diagnostica.avvisi.empty();
-  const bool pulita = codice == 0 && !avvisi_fatali;
-  if (codice != 0 || con_avvisi) {
-    err << rapporto_compilazione(s, codice, raccolta.letti(), prefisso_sorgenti, con_avvisi);
+  // The engine keeps what will be shown; every renderer reads it once.
+  motore_diagnostica motore(resa.impostazioni);
+  for (diagnostico& d : diagnostici_compilazione(s, codice)) motore.registra(std::move(d));
+  for (const auto& [id, n] : s.diagnostica.non_tenuti) motore.conta_non_tenuti(id, n);
+  const sorgenti_citate citate(raccolta.letti());
+  // The text lines are made once, for the terminal and the page alike.
+  std::vector<messaggio_reso> resi;
+  if (resa.formato == formato_diagnostica::testo || prodotti.vista)
+    resi = messaggi_resi(motore.tenuti(), citate, prefisso_sorgenti);
+  const bool pulita = codice == 0 && !motore.con_errori();
+  std::ostream& documento = resa.documento != nullptr ? *resa.documento : err;
+  switch (resa.formato) {
+    case formato_diagnostica::testo:
+      err << testo_resi(resi, motore.non_mostrati());
+      break;
+    case formato_diagnostica::json:
+      documento << json_diagnostici(motore, citate, prefisso_sorgenti);
+      break;
+    case formato_diagnostica::sarif:
+      documento << sarif_diagnostici(motore, citate, prefisso_sorgenti, resa.versione);
+      break;
   }
   if (!pulita) {
-    if (codice == 0) err << "compila_scenario: avvisi trattati come errori\n";
+    if (codice == 0 && motore.avvisi_promossi() > 0)
+      err << "compila_scenario: avvisi trattati come errori\n";
     err << "compila_scenario: nessun file compilato scritto\n";
   }
   if (!in_memoria) {
@@ -98,7 +119,10 @@ esito_strumento compila_sorgenti(disco& sorgenti, disco& uscita, const std::stri
   std::string pagina;
   if (prodotti.vista) {
     compilazione_vista c;
-    c.messaggi = messaggi_compilazione(s, codice, raccolta.letti(), prefisso_sorgenti, con_avvisi);
+    c.messaggi = std::move(resi);
+    c.errori = motore.errori();
+    c.avvisi = motore.avvisi();
+    c.non_mostrati = motore.non_mostrati();
     c.scritti = pulita;
     c.fatale = !sc;
     pagina = pagina_vista(nomi, sc ? &*sc : nullptr, &c);

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include "diagnostica/motore.h"
 #include "sources/disco.h"
 #include "strumenti/esito.h"
 
@@ -23,9 +24,18 @@ namespace scenario {
 // a disk failure naming its size.
 inline constexpr uint64_t byte_massimi_sorgente = uint64_t{64} << 20;
 
-// What becomes of the warnings: shown (the compiled files are still
-// written), silenced, or taken as errors (nothing written, status 3).
-enum class trattamento_avvisi { mostra, silenzia, errori };
+// How the diagnostics are told: the text form on `err`, or one JSON or
+// SARIF document on `documento` (standard output), the lines about the
+// files still on `err`. The levels decide what is an error: an error-level
+// diagnostic means nothing written, status 3, like an error of the register.
+enum class formato_diagnostica { testo, json, sarif };
+
+struct resa_diagnostica {
+  impostazioni_diagnostica impostazioni;
+  formato_diagnostica formato = formato_diagnostica::testo;
+  std::ostream* documento = nullptr;  // for json and sarif; null: `err`
+  std::string versione;               // the program's, in the SARIF log
+};
 
 // What a compile writes beside the compiled files.
 struct prodotti_compilazione {
@@ -39,7 +49,7 @@ struct prodotti_compilazione {
 esito_strumento compila_sorgenti(disco& sorgenti, disco& uscita, const std::string& nome_linea,
                                  const std::string& nome_treno,
                                  const std::string& prefisso_sorgenti, std::ostream& err,
-                                 trattamento_avvisi avvisi = trattamento_avvisi::mostra,
+                                 const resa_diagnostica& resa = {},
                                  prodotti_compilazione prodotti = {});
 
 }  // namespace scenario

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "diagnostica/testo.h"
 #include "sources/nome_stampabile.h"
 #include "sources/testo_1252.h"
 #include "strumenti/disegna.h"
@@ -61,41 +62,20 @@ std::string html_1252(std::string_view t, bool preformattato = false) {
   return r;
 }
 
-// The code points of UTF-8 text (up to U+FFFF, as aggiungi_utf8 writes);
-// none when it is not such text.
-std::optional<std::u32string> da_utf8(std::string_view t) {
-  std::u32string r;
-  for (size_t i = 0; i < t.size();) {
-    const auto c = static_cast<unsigned char>(t[i]);
-    const auto segue = [&](size_t k) {
-      return i + k < t.size() && (static_cast<unsigned char>(t[i + k]) & 0xC0) == 0x80;
-    };
-    const auto bit = [&](size_t k) { return static_cast<char32_t>(t[i + k] & 0x3F); };
-    if (c < 0x80) {
-      r += c;
-      i += 1;
-    } else if (c >= 0xC2 && c < 0xE0 && segue(1)) {
-      r += static_cast<char32_t>(c & 0x1F) << 6 | bit(1);
-      i += 2;
-    } else if (c >= 0xE0 && c < 0xF0 && segue(1) && segue(2)) {
-      const char32_t u = static_cast<char32_t>(c & 0x0F) << 12 | bit(1) << 6 | bit(2);
-      if (u < 0x800 || (u >= 0xD800 && u < 0xE000)) return std::nullopt;
-      r += u;
-      i += 3;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return r;
-}
-
 // The program's own words (UTF-8), or a message that may quote a source's
 // bytes: UTF-8 when it reads as such, else Windows-1252 like the sources.
-std::string html_testo(std::string_view t) {
-  const std::optional<std::u32string> u = da_utf8(t);
-  if (!u) return html_1252(t);
+std::string html_testo(std::string_view t, bool preformattato = false) {
+  bool utf8 = true;
+  percorri_testo(
+      t, [](std::string_view) {}, [](char32_t, std::string_view) {},
+      [&utf8](unsigned char) { utf8 = false; });
+  if (!utf8) return html_1252(t, preformattato);
   std::string r;
-  for (const char32_t c : *u) aggiungi_html(r, c);
+  for (size_t i = 0; i < t.size();) {
+    char32_t u = 0;
+    i += sequenza_utf8(t, i, u);
+    aggiungi_html(r, u, preformattato);
+  }
   return r;
 }
 
@@ -490,12 +470,8 @@ constexpr const char* script_pagina = R"JS(
 )JS";
 
 void sezione_diagnostica(std::string& h, const compilazione_vista& c) {
-  size_t errori = 0;
-  size_t avvisi = 0;
-  for (const messaggio_diagnosi& m : c.messaggi) {
-    if (m.testo.starts_with("errore")) ++errori;
-    if (m.testo.starts_with("avviso")) ++avvisi;
-  }
+  const size_t errori = c.errori;
+  const size_t avvisi = c.avvisi;
   const char* classe = c.scritti ? (avvisi > 0 ? "con_avvisi" : "pulita") : "con_errori";
   h += "<section id=\"diagnostica\" class=\"" + std::string(classe) + "\">\n<h2>Compilazione: ";
   h += std::to_string(errori) + (errori == 1 ? " errore, " : " errori, ") + std::to_string(avvisi) +
@@ -511,20 +487,20 @@ void sezione_diagnostica(std::string& h, const compilazione_vista& c) {
   h += "</p>\n";
   if (!c.messaggi.empty()) {
     h += "<ol>\n";
-    for (const messaggio_diagnosi& m : c.messaggi) {
-      const char* tipo = m.testo.starts_with("errore")   ? "errore"
-                         : m.testo.starts_with("avviso") ? "avviso"
-                         : m.testo.starts_with("nota")   ? "nota"
-                                                         : "altro";
-      h += "<li class=\"" + std::string(tipo) + "\" data-file=\"" + html_1252(m.file) +
+    for (const messaggio_reso& m : c.messaggi) {
+      const char* tipo = m.livello == gravita::errore   ? "errore"
+                         : m.livello == gravita::avviso ? "avviso"
+                                                        : "nota";
+      h += "<li class=\"" + std::string(tipo) + "\" data-file=\"" + html_testo(m.file) +
            "\" data-riga=\"" + std::to_string(m.riga) + "\"><span class=\"luogo\">" +
-           html_1252(luogo_messaggio(m)) + "</span>: <span class=\"testo\">" + html_testo(m.testo) +
+           html_testo(luogo_reso(m)) + "</span>: <span class=\"testo\">" + html_testo(m.testo) +
            "</span>";
-      if (!m.citazione.empty()) h += "<pre>" + html_1252(m.citazione, true) + "</pre>";
+      if (!m.citazione.empty()) h += "<pre>" + html_testo(m.citazione, true) + "</pre>";
       h += "</li>\n";
     }
     h += "</ol>\n";
   }
+  if (c.non_mostrati > 0) h += "<p>" + html_testo(riga_non_mostrati(c.non_mostrati)) + "</p>\n";
   h += "</section>\n";
 }
 

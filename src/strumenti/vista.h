@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "diagnostica/rendi_testo.h"
 #include "sources/disco.h"
 #include "sources/nomi_file.h"
-#include "strumenti/diagnosi.h"
 #include "strumenti/elementi.h"
 #include "strumenti/esito.h"
 
@@ -23,7 +23,10 @@ namespace scenario {
 
 // The compile behind a page made from the sources.
 struct compilazione_vista {
-  std::vector<messaggio_diagnosi> messaggi;
+  std::vector<messaggio_reso> messaggi;  // as the text form has them, up to the limit
+  size_t errori = 0;                     // counted beyond the limit too
+  size_t avvisi = 0;
+  size_t non_mostrati = 0;
   bool scritti = false;  // the compiled files were written
   bool fatale = false;   // no compiled file came out: nothing to draw
 };

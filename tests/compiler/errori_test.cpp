@@ -65,7 +65,7 @@ TEST(Errori, LaTabellaDelReadmeEQuellaDellElenco) {
   std::vector<riga_tabella> attese;
   for (const significato_errore& e : elenco_errori) {
     attese.push_back(
-        {std::to_string(e.numero), std::string(e.testo), e.proprio ? "ours" : "description"});
+        {std::to_string(e.numero), std::string(e.testo), e.proprio ? "ours" : "format"});
   }
   const std::vector<riga_tabella> lette = tabella_readme();
   ASSERT_EQ(lette.size(), attese.size());

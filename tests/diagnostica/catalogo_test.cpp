@@ -26,7 +26,8 @@ TEST(Catalogo, OgniIdUnaVoltaLeggibileESpiegato) {
     EXPECT_TRUE(ids.insert(v.id).second) << v.id;
     EXPECT_TRUE(kebab(v.id)) << v.id;
     EXPECT_NE(v.id, "all") << "all names every id on the command line";
-    EXPECT_FALSE(v.messaggio.empty()) << v.id;
+    // Only the generic register error has no words: it is shown as "errore N".
+    EXPECT_EQ(v.messaggio.empty(), v.id == "errore-del-registro") << v.id;
     EXPECT_EQ(v.messaggio.find('\n'), std::string_view::npos) << v.id;
     EXPECT_FALSE(v.spiegazione.empty()) << v.id;
     EXPECT_FALSE(v.esempio_errato.empty()) << v.id;

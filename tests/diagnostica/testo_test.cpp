@@ -97,6 +97,8 @@ TEST(Testo, RigaDiErrore) {
   EXPECT_EQ(riga_errore(16, "segnale su una cella occupata"),
             "errore 16: segnale su una cella occupata");
   EXPECT_EQ(riga_errore(14, ""), "errore 14");
+  EXPECT_EQ(riga_errore(16, "segnale su una cella occupata", " alla posizione 10700 m"),
+            "errore 16 alla posizione 10700 m: segnale su una cella occupata");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,6 +17,10 @@
 #include "compiler/errori.h"
 #include "compiler/memorizza_percorso.h"
 #include "compiler/stato.h"
+#include "diagnostica/motore.h"
+#include "diagnostica/rendi_json.h"
+#include "diagnostica/rendi_sarif.h"
+#include "diagnostica/rendi_testo.h"
 #include "sources/disco.h"
 #include "sources/nomi_file.h"
 #include "strumenti/diagnosi.h"
@@ -260,6 +265,54 @@ std::vector<size_t> lunghezze_righe(std::string_view t) {
   }
 }
 
+// The engine and its three renderers on what the compile found: the text has
+// no control byte but its line ends and tabs and no endless line, the JSON
+// and the SARIF parse, and every range of the JSON lies inside its line.
+std::string controlla_resa(const stato& s, int32_t codice,
+                           const std::map<std::string, std::string>& testi,
+                           const std::map<std::string, std::vector<size_t>>& righe) {
+  const sorgenti_citate citate(testi);
+  for (const size_t limite : {size_t{0}, size_t{3}}) {
+    motore_diagnostica m({{}, limite});
+    for (diagnostico& d : diagnostici_compilazione(s, codice)) m.registra(std::move(d));
+    if (limite != 0 && m.tenuti().size() > limite) return "more diagnostics kept than the limit";
+    const std::string testo = testo_diagnostici(m, citate, "");
+    size_t da = 0;
+    while (da < testo.size()) {
+      const size_t a_capo = testo.find('\n', da);
+      if (a_capo == std::string::npos) return "report not ended by a line end";
+      if (a_capo - da > 1024) return "report line longer than 1024 bytes";
+      for (size_t i = da; i < a_capo; ++i) {
+        const auto c = static_cast<unsigned char>(testo[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return "control byte in the report";
+      }
+      da = a_capo + 1;
+    }
+    const auto json = nlohmann::json::parse(json_diagnostici(m, citate, ""), nullptr, false);
+    if (json.is_discarded()) return "JSON not well-formed";
+    for (const auto& d : json["diagnostics"]) {
+      const std::string file = d["file"].get<std::string>();
+      const auto& inizio = d["range"]["start"];
+      const auto& fine = d["range"]["end"];
+      const size_t riga = inizio["line"].get<size_t>();
+      if (fine["line"].get<size_t>() != riga) return "range over several lines";
+      const size_t a = inizio["character"].get<size_t>();
+      const size_t b = fine["character"].get<size_t>();
+      auto it = righe.find(file);
+      if (it == righe.end()) {
+        if (riga != 0 || a != 0 || b != 0) return "range in an unknown file " + file;
+        continue;
+      }
+      const size_t n = riga < it->second.size() ? it->second[riga] : 0;
+      if (riga >= it->second.size() && riga != 0) return "range past the last line of " + file;
+      if (a > b || b > n) return "range outside line " + std::to_string(riga + 1) + " of " + file;
+    }
+    if (nlohmann::json::parse(sarif_diagnostici(m, citate, "", "0"), nullptr, false).is_discarded())
+      return "SARIF not well-formed";
+  }
+  return "";
+}
+
 // Every place the diagnostics name lies inside its source (a column may be
 // one past the line's end, where an empty field begins), and the report
 // built from them quotes no line whole beyond its window.
@@ -294,15 +347,7 @@ std::string controlla_diagnosi(const stato& s, int32_t codice,
   for (const auto& [cella, l] : s.diagnostica.posati) {
     if (std::string r = dentro(l); !r.empty()) return "placed object's row: " + r;
   }
-  const std::string rapporto = rapporto_compilazione(s, codice, testi, "");
-  size_t da = 0;
-  while (da < rapporto.size()) {
-    const size_t a_capo = rapporto.find('\n', da);
-    if (a_capo == std::string::npos) return "report not ended by a line end";
-    if (a_capo - da > 1024) return "report line longer than 1024 bytes";
-    da = a_capo + 1;
-  }
-  return "";
+  return controlla_resa(s, codice, testi, righe);
 }
 
 }  // namespace

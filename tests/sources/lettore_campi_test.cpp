@@ -219,32 +219,6 @@ TEST(LettoreCampi, PostoDiUnByteDelCampo) {
   }
 }
 
-TEST(LettoreCampi, TestoDellaRiga) {
-  struct riga_linea {
-    const char* nome;
-    std::string_view ingresso;
-    int numero;
-    std::string_view attesa;
-  };
-  const riga_linea tabella[] = {
-      {"prima riga", "uno\r\ndue\rtre\nquattro", 1, "uno"},
-      {"dopo CR LF", "uno\r\ndue\rtre\nquattro", 2, "due"},
-      {"dopo CR", "uno\r\ndue\rtre\nquattro", 3, "tre"},
-      {"ultima senza fine riga", "uno\r\ndue\rtre\nquattro", 4, "quattro"},
-      {"oltre l'ultima", "uno\r\ndue\rtre\nquattro", 5, ""},
-      {"riga zero", "uno\r\n", 0, ""},
-      {"riga negativa", "uno\r\n", -3, ""},
-      {"riga vuota in mezzo", "a\r\n\r\nb", 2, ""},
-      {"spazi conservati", "a\r\n  x, y \r\n", 2, "  x, y "},
-      {"dopo l'ultimo CR LF", "a\r\n", 2, ""},
-      {"testo vuoto", "", 1, ""},
-  };
-  for (const auto& r : tabella) {
-    lettore_campi l(r.ingresso, "prova");
-    EXPECT_EQ(l.linea(r.numero), r.attesa) << r.nome;
-  }
-}
-
 TEST(LettoreCampi, EtichettaConservata) {
   lettore_campi l("x", "Brossalenta_Morla_linea.txt");
   EXPECT_EQ(l.etichetta(), "Brossalenta_Morla_linea.txt");

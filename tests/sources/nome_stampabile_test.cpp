@@ -25,7 +25,7 @@ TEST(NomeStampabile, ControlliEByteFuoriDaUtf8Escapati) {
        "\"citt\xC3\xA0_\xE2\x82\xAC_\xF0\x9F\x9A\x82.dat\""},
       {"ESC che pulisce lo schermo", "a\x1B[2Jb", "a\\x1B[2Jb", "\"a\\u001B[2Jb\""},
       {"a capo e ritorno", "x\ny\rz", "x\\x0Ay\\x0Dz", "\"x\\u000Ay\\u000Dz\""},
-      {"tabulazione e DEL", "\t\x7F", "\\x09\\x7F", "\"\\u0009\\u007F\""},
+      {"tabulazione e DEL", "\t\x7F", "\\t\\x7F", "\"\\u0009\\u007F\""},
       {"C1 in UTF-8", "a\xC2\x85", "a\\xC2\\x85", "\"a\\u0085\""},
       {"byte Windows-1252", "citt\xE0.sim", "citt\\xE0.sim", "\"citt\\\\xE0.sim\""},
       {"forma troppo lunga", "\xC0\xAF", "\\xC0\\xAF", "\"\\\\xC0\\\\xAF\""},

@@ -139,9 +139,9 @@ TEST(CompilaSorgenti, UnErroreNonScriveNullaEDiceDove) {
     std::ostringstream err;
 
     // The warnings of these sources have their own table.
-    EXPECT_EQ(
-        compila_sorgenti(sorgenti, uscita, "L", "T", c.prefisso, err, trattamento_avvisi::silenzia),
-        esito_strumento::errore_compilazione);
+    EXPECT_EQ(compila_sorgenti(sorgenti, uscita, "L", "T", c.prefisso, err,
+                               resa_diagnostica{tutti_a(azione_livello::permetti)}),
+              esito_strumento::errore_compilazione);
 
     EXPECT_EQ(err.str(), c.rapporto + fine_rapporto);
     EXPECT_EQ(uscita.file, vecchi_compilati(n)) << "earlier compiled files stay as they were";

@@ -316,7 +316,7 @@ TEST(Disegna, EtichetteSenzaCollisioniSuUnaLineaAffollata) {
   disco_memoria compilati_;
   std::ostringstream err;
   ASSERT_EQ(compila_sorgenti(sorgenti, compilati_, n.nome_linea, n.nome_treno, "", err,
-                             trattamento_avvisi::silenzia),
+                             resa_diagnostica{tutti_a(azione_livello::permetti)}),
             esito_strumento::fatto)
       << err.str();
   disco_memoria uscita;

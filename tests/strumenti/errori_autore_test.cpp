@@ -198,7 +198,7 @@ TEST(ErroriAutore, OgniSbaglioHaLaSuaDiagnosi) {
     disco_memoria nulla;
     std::ostringstream err_errori;
     EXPECT_EQ(compila_sorgenti(sorgenti, nulla, nomi.nome_linea, nomi.nome_treno, "", err_errori,
-                               trattamento_avvisi::errori),
+                               resa_diagnostica{tutti_a(azione_livello::nega)}),
               c.diagnosi.empty() ? esito_strumento::fatto : esito_strumento::errore_compilazione);
     if (!c.diagnosi.empty()) {
       EXPECT_TRUE(nulla.file.empty());
@@ -206,7 +206,7 @@ TEST(ErroriAutore, OgniSbaglioHaLaSuaDiagnosi) {
     // Silenced, they print nothing.
     std::ostringstream err_muto;
     compila_sorgenti(sorgenti, nulla, nomi.nome_linea, nomi.nome_treno, "", err_muto,
-                     trattamento_avvisi::silenzia);
+                     resa_diagnostica{tutti_a(azione_livello::permetti)});
     EXPECT_EQ(err_muto.str(), "");
   }
 }

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "compiler/uscita.h"
+#include "strumenti/json_prova.h"
 #include "strumenti/predefinito_prova.h"
 #include "strumenti/processo_prova.h"
 #include "strumenti/xml_prova.h"
@@ -428,6 +429,72 @@ TEST(ProgrammaStrumenti, AiutoVersioneERigheSbagliate) {
   EXPECT_EQ(sbagliata.errori,
             "compila_scenario: opzione sconosciuta: --xyz\n"
             "Provare 'compila_scenario --help' per maggiori informazioni.\n");
+}
+
+// explain and the diagnostics' options: a known id explained on standard
+// output; an unknown one, or a wrong format or limit, a usage error (64).
+TEST(ProgrammaStrumenti, SpiegaEOpzioniDeiDiagnostici) {
+  banco_programma b;
+  const prova::esito_processo spiega = b.strumento({"explain", "stazioni-vicine"});
+  EXPECT_EQ(spiega.stato, 0);
+  EXPECT_EQ(spiega.uscita.rfind("stazioni-vicine (errore 22): ", 0), 0u) << spiega.uscita;
+  EXPECT_NE(spiega.uscita.find("\nSbagliato:\n"), std::string::npos);
+  const prova::esito_processo ignoto = b.strumento({"explain", "stazioni-vicni"});
+  EXPECT_EQ(ignoto.stato, 64);
+  EXPECT_EQ(ignoto.uscita, "");
+  EXPECT_EQ(ignoto.errori.rfind("compila_scenario: id sconosciuto: 'stazioni-vicni' (forse: "
+                                "stazioni-vicine)\nId conosciuti:\n  lunghezza-eccessiva ",
+                                0),
+            0u)
+      << ignoto.errori;
+  const struct {
+    std::vector<std::string> argomenti;
+    std::string errore;
+  } sbagliate[] = {
+      {{"compile", "L", "T", "-W", "segnale-ocupato"},
+       "compila_scenario: -W: id sconosciuto: 'segnale-ocupato' (forse: segnale-occupato)\n"},
+      {{"compile", "L", "T", "--deny=x\x1B[2J"},
+       "compila_scenario: --deny: id sconosciuto: 'x\\x1B[2J'\n"},
+      {{"compile", "L", "T", "--diagnostics-format=xml"},
+       "compila_scenario: valore non valido per --diagnostics-format: 'xml' (ammessi: text, "
+       "json, sarif)\n"},
+      {{"compile", "L", "T", "--max-diagnostics=-1"},
+       "compila_scenario: valore non valido per --max-diagnostics: '-1' (un numero intero, 0 "
+       "per nessun limite)\n"},
+      {{"compile", "L", "T", "--watch", "--diagnostics-format=json"},
+       "compila_scenario: l'opzione --diagnostics-format=json non vale con --watch\n"},
+  };
+  for (const auto& c : sbagliate) {
+    const prova::esito_processo e = b.strumento(c.argomenti);
+    EXPECT_EQ(e.stato, 64) << c.errore;
+    EXPECT_EQ(e.errori,
+              c.errore + "Provare 'compila_scenario --help' per maggiori informazioni.\n");
+  }
+}
+
+// A compile's JSON document on standard output, the lines about the files on
+// standard error; -A all compiles a source with warnings as it stands.
+TEST(ProgrammaStrumenti, CompilaInJsonSullUscitaStandard) {
+  banco_programma b;
+  ASSERT_EQ(b.strumento({"export", "s"}).stato, 0);
+  const fs::path treno = b / "s" / nomi.sorgente_treno();
+  scrivi(treno, sostituisci(leggi(treno), "sabbia", "sabia"));
+  const prova::esito_processo json = b.strumento({"compile", nomi.nome_linea, nomi.nome_treno, "-C",
+                                                  "s", "-o", "j", "--diagnostics-format=json"});
+  EXPECT_EQ(json.stato, 0);
+  EXPECT_EQ(json.errori, "");
+  ASSERT_EQ(prova::errore_json(json.uscita), "") << json.uscita;
+  EXPECT_NE(json.uscita.find("\"code\": \"avviso-sorgente\""), std::string::npos) << json.uscita;
+  const prova::esito_processo negato =
+      b.strumento({"compile", nomi.nome_linea, nomi.nome_treno, "-C", "s", "-o", "n", "-D", "all"});
+  EXPECT_EQ(negato.stato, 3);
+  EXPECT_FALSE(fs::exists(b / "n" / nomi.treno_compilato()));
+  const prova::esito_processo permesso =
+      b.strumento({"compile", nomi.nome_linea, nomi.nome_treno, "-C", "s", "-o", "a", "-D", "all",
+                   "-A", "all"});
+  EXPECT_EQ(permesso.stato, 0);
+  EXPECT_EQ(permesso.errori, "");
+  EXPECT_EQ(b.contenuti(b / "a", compilati()), b.contenuti(b / "j", compilati()));
 }
 
 }  // namespace

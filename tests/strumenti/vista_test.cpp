@@ -225,7 +225,7 @@ struct compilazione_in_memoria {
       sorgenti.file = testi;
     }
     esito = compila_sorgenti(sorgenti, uscita, n.nome_linea, n.nome_treno, "mio/", err,
-                             trattamento_avvisi::mostra, p);
+                             resa_diagnostica{}, p);
   }
 };
 
