@@ -21,7 +21,7 @@ constexpr std::array<campo_riga, 1> lunghezza_percorso{{
 constexpr std::array<campo_riga, 3> progressiva{{
     {"inizio", "inizio", "m", L32, 32, MIN32, MAX32, multiplo_50,
      "posizione sul percorso dove comincia il tratto; multiplo di 50"},
-    {"riferimento", "riferimento", "m", L32, 32, MIN32, MAX32, come_scritto,
+    {"riferimento", "riferimento", "m", L32, 32, MIN32, MAX32, multiplo_50,
      "progressiva chilometrica all'inizio del tratto; multiplo di 50"},
     {"discendente", "discendente", "", L32, 32, 0, 1, come_scritto,
      "1: progressiva decrescente lungo il percorso"},
