@@ -83,7 +83,9 @@ TEST(Errori, OgniNumeroHaLaSuaVoceNelCatalogo) {
     EXPECT_TRUE(v->messaggio.starts_with(e.testo)) << e.numero << ": " << v->messaggio;
   }
   for (const voce_catalogo& v : catalogo()) {
-    if (v.numero != 0) EXPECT_FALSE(descrizione_errore(v.numero).empty()) << v.id;
+    if (v.numero != 0) {
+      EXPECT_FALSE(descrizione_errore(v.numero).empty()) << v.id;
+    }
   }
 }
 

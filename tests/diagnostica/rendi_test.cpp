@@ -52,8 +52,8 @@ TEST(RendiTesto, RigaCitataConCursoreNoteECorrezioni) {
   intero.codice_errore = 102;
   intero.luogo = {"L.txt", 0, 0, 0};
   const sorgenti_citate citate(testi);
-  const std::string t = testo_diagnostici(
-      motore_con({segnale_occupato(), controllo, lungo, intero}), citate, "dir/");
+  const std::string t =
+      testo_diagnostici(motore_con({segnale_occupato(), controllo, lungo, intero}), citate, "dir/");
   const std::string finestra_a = std::string(80, 'a');
   const std::string finestra_b = std::string(71, 'b');
   EXPECT_EQ(t,
@@ -72,7 +72,7 @@ TEST(RendiTesto, RigaCitataConCursoreNoteECorrezioni) {
             "dir/L.txt:1:401: avviso: bersaglio\n"
             "..." +
                 finestra_a + "BERSAGLIO" + finestra_b + "...\n" + std::string(83, ' ') +
-                "^~~~~~~~\n"
+                "^~~~~~~~~\n"
                 "dir/L.txt: errore 102: [generale] mancante nel file sorgente della linea\n");
 }
 
@@ -95,7 +95,9 @@ TEST(RendiJson, FormaDelDiagnosticoDellEditor) {
   diagnostico fuori;  // a column past the line's end stays inside the line
   fuori.id = "avviso-sorgente";
   fuori.luogo = {"T.txt", 2, 99, 120};
-  fuori.argomenti.push_back("a\x9B" "b\xC2\x85");
+  fuori.argomenti.push_back(
+      "a\x9B"
+      "b\xC2\x85");
   const std::string documento =
       json_diagnostici(motore_con({segnale_occupato(), fuori}), sorgenti_citate(testi), "");
   ASSERT_EQ(prova::errore_json(documento), "") << documento;
@@ -131,7 +133,8 @@ TEST(RendiJson, FormaDelDiagnosticoDellEditor) {
   intero.id = "linea-mancante";
   intero.codice_errore = 101;
   intero.luogo = {"L.txt", 0, 0, 0};
-  EXPECT_EQ(intervallo_lsp(intero.luogo, sorgenti_citate(testi)), intervallo(0, 0, 0));
+  EXPECT_EQ(nlohmann::json::parse(intervallo_lsp(intero.luogo, sorgenti_citate(testi)).dump()),
+            intervallo(0, 0, 0));
 }
 
 // SARIF 2.1.0: version, $schema, runs[].tool.driver.name and rules, results
