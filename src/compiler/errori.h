@@ -77,7 +77,7 @@ inline constexpr std::array<significato_errore, 33> elenco_errori{{
     {errori::fine_occupato, "fine di rallentamento su una cella occupata", false},
     {errori::approccio_occupato, "celle di approccio del rallentamento occupate", false},
     {errori::indicatore_occupato, "indicatore di velocita' su una cella occupata", false},
-    {errori::stazioni_vicine, "stazione a meno di 350 m dalla precedente", false},
+    {errori::stazioni_vicine, "area della stazione a meno di 350 m dalla precedente", false},
     {errori::stazione_in_partenza, "area della stazione che finisce entro i primi 100 m", false},
     {errori::lettura, "errore di lettura o di esecuzione nel file sorgente", false},
     {errori::fuori_griglia, "oggetto fuori dalla griglia del percorso", true},

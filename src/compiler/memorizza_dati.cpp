@@ -24,37 +24,56 @@ using namespace lettura;
 std::string carica(disco& d, const std::string& nome) {
   std::string testo;
   esito_io e = d.leggi(nome, testo);
-  if (!e.ok) throw guasto{std::move(e), std::nullopt};
+  if (!e.ok) throw guasto{std::move(e), std::nullopt, {}};
   return testo;
 }
 
 void elimina(disco& d, const std::string& nome) {
   esito_io e = d.elimina(nome);
-  if (!e.ok) throw guasto{std::move(e), std::nullopt};
+  if (!e.ok) throw guasto{std::move(e), std::nullopt, {}};
 }
 
-void leggi_linea(analisi& a, disco& d, const std::string& nome) {
+// The sources as read, kept past a fault so the reading can resume on them.
+struct sorgenti_lette {
+  std::optional<sorgente> linea;
+  std::optional<sorgente> treno;
+  bool treno_iniziato = false;  // the compile's own reading reached it
+  // Read to the end (a fault came after, in the fills): nothing to resume.
+  bool linea_letta = false;
+  bool treno_letto = false;
+};
+
+void leggi_linea(analisi& a, disco& d, const std::string& nome, sorgenti_lette& l) {
   a.riga_corrente = {nome, 0, 0};
   a.c = controlli{};
-  sorgente f(carica(d, nome), nome, &a.s.diagnostica);
+  sorgente& f = l.linea.emplace(carica(d, nome), nome, &a.s.diagnostica);
   leggi_sorgente_linea(a, f);
   osserva_mancanti(a, nome);
+  l.linea_letta = true;
   elimina(d, nome);
   // What follows the body belongs to no row.
   a.riga_corrente = {nome, 0, 0};
   completa_linea(a);
 }
 
-void leggi_treno(analisi& a, disco& d, const std::string& nome) {
+controlli controlli_treno() {
+  controlli c{};
+  c.sezione = sezione_sorgente::corpo_treno;
+  c.linea = false;
+  return c;
+}
+
+void leggi_treno(analisi& a, disco& d, const std::string& nome, sorgenti_lette& l) {
   a.riga_corrente = {nome, 0, 0};
+  l.treno_iniziato = true;
   // A source that cannot be opened falls into the trap, like a reading failure.
   if (!d.esiste(nome)) fallisci();
-  a.c = controlli{};
-  a.c.sezione = sezione_sorgente::corpo_treno;
-  a.c.linea = false;
-  sorgente f(carica(d, nome), nome, &a.s.diagnostica);
+  a.c = controlli_treno();
+  a.fase = fase_lettura::cerca_generale;
+  sorgente& f = l.treno.emplace(carica(d, nome), nome, &a.s.diagnostica);
   leggi_sorgente_treno(a, f);
   osserva_mancanti(a, nome);
+  l.treno_letto = true;
   elimina(d, nome);
   a.riga_corrente = {nome, 0, 0};
   completa_treno(a);
@@ -81,7 +100,10 @@ luogo_sorgente luogo_progressiva(const analisi& a, const voce_scenario& ordinata
   return {};
 }
 
-// The kilometric origins, checked once both sources are gone.
+}  // namespace
+
+namespace lettura {
+
 void controlla_progressive(analisi& a) {
   stato& s = a.s;
   for (int r = 81; r <= 83; ++r) {
@@ -93,6 +115,10 @@ void controlla_progressive(analisi& a) {
     }
   }
 }
+
+}  // namespace lettura
+
+namespace {
 
 // Records 25 and deletes both sources where they still exist. The first disk
 // failure met is the one returned.
@@ -143,25 +169,79 @@ void luogo_del_guasto(analisi& a, const luogo_sorgente& dove) {
       "griglia del percorso non esiste";
 }
 
+// After the compile's own reading stopped at a fault: the rest of the source
+// it was reading, then the train-run source if it was not reached, then the
+// kilometric origins, all on a copy of the state and for diagnostics only.
+void ripresa(analisi& a, sorgenti_lette& l) {
+  stato t = copia_per_diagnosi(a.s);
+  analisi b = per_diagnosi(a, t);
+  try {
+    if (!l.treno_iniziato && l.linea) {
+      sorgente& f = *l.linea;
+      f.dirigi_avvisi(&t.diagnostica);
+      if (!l.linea_letta) {
+        f.riga_seguente();
+        riprendi_sorgente_linea(b, f);
+      }
+      b.fase = fase_lettura::cerca_generale;
+      b.c = controlli_treno();
+      if (l.treno) {
+        b.riga_corrente = {l.treno->luogo_campo().file, 0, 0};
+        l.treno->dirigi_avvisi(&t.diagnostica);
+        riprendi_sorgente_treno(b, *l.treno);
+      }
+    } else if (l.treno_iniziato && l.treno && !l.treno_letto) {
+      sorgente& f = *l.treno;
+      f.dirigi_avvisi(&t.diagnostica);
+      if (b.fase == fase_lettura::corpo) f.riga_seguente();
+      riprendi_sorgente_treno(b, f);
+    }
+    if (t.griglia_creata()) controlla_progressive(b);
+  } catch (const abbandono&) {
+  } catch (const guasto&) {
+  } catch (const std::bad_alloc&) {
+    // Diagnostics only: what was found so far is kept.
+  }
+  unisci_diagnosi(a.s, t);
+}
+
+// The train-run source of a compile that stopped in the line source, loaded
+// before the trap deletes it; a source that cannot be read is left out.
+void carica_treno_per_ripresa(disco& d, const std::string& nome, sorgenti_lette& l) {
+  if (l.treno_iniziato || !d.esiste(nome)) return;
+  std::string testo;
+  if (!d.leggi(nome, testo).ok) return;
+  l.treno.emplace(std::move(testo), nome, nullptr);
+}
+
 esito_io leggi_sorgenti(analisi& a, disco& d, const nomi_file& nomi) {
   stato& s = a.s;
   std::string in_lettura = nomi.sorgente_linea();
+  sorgenti_lette l;
+  esito_io io;
   try {
-    leggi_linea(a, d, in_lettura);
+    leggi_linea(a, d, in_lettura, l);
     in_lettura = nomi.sorgente_treno();
-    leggi_treno(a, d, in_lettura);
+    leggi_treno(a, d, in_lettura, l);
     controlla_progressive(a);
+    return {};
   } catch (const abbandono& e) {
-    return abbandona_sorgente(s, d, nomi, in_lettura, e, a.riga_corrente);
+    carica_treno_per_ripresa(d, nomi.sorgente_treno(), l);
+    io = abbandona_sorgente(s, d, nomi, in_lettura, e, a.riga_corrente);
   } catch (const guasto& g) {
     luogo_del_guasto(a, g.campo ? *g.campo : a.riga_corrente);
-    return trappola(s, d, nomi, g.io);
+    if (!g.nota.empty()) s.diagnostica.nota = g.nota;
+    // A failing disk is no mistake of the author's: nothing is read on.
+    if (!g.io.ok) return trappola(s, d, nomi, g.io);
+    carica_treno_per_ripresa(d, nomi.sorgente_treno(), l);
+    io = trappola(s, d, nomi, g.io);
   } catch (const std::bad_alloc&) {
     luogo_del_guasto(a, a.riga_corrente);
     s.diagnostica.memoria_esaurita = true;
     return trappola(s, d, nomi, {});
   }
-  return {};
+  if (io.ok) ripresa(a, l);
+  return io;
 }
 
 }  // namespace

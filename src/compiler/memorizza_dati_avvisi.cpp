@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compiler/memorizza_dati_interno.h"
+#include "compiler/misure_griglia.h"
 #include "diagnostica/testo.h"
 #include "sources/parole_chiave.h"
 #include "sources/testo_1252.h"
@@ -52,10 +53,12 @@ void osserva_intestazione(analisi& a, const std::string& chiave, const luogo_sor
   const int i = indice_intestazione(c, chiave);
   if (i < 0) {
     std::string t = "intestazione sconosciuta " + tra_virgolette(chiave);
+    std::vector<correzione> correzioni;
     if (const std::string_view v = intestazione_piu_vicina(chiave, c.linea); !v.empty()) {
       t += " (forse: " + std::string(v) + ")";
+      correzioni.push_back({intervallo_di(l, senza_spazi(chiave).size()), std::string(v)});
     }
-    avvisa(a, l, t);
+    segnala(a, "intestazione-sconosciuta", l, t, {}, std::move(correzioni));
     return;
   }
   if (i <= c.ultima_intestazione) {
@@ -107,7 +110,22 @@ std::string in_ascii(std::string_view seq) {
 }  // namespace
 
 void avvisa(analisi& a, const luogo_sorgente& l, std::string testo, bool lettura) {
-  registra_avviso(a.s.diagnostica, {l, std::move(testo), lettura});
+  avviso w;
+  w.luogo = l;
+  w.testo = std::move(testo);
+  w.lettura = lettura;
+  registra_avviso(a.s.diagnostica, std::move(w));
+}
+
+void segnala(analisi& a, std::string_view id, const luogo_sorgente& l, std::string testo,
+             std::vector<nota_diagnostico> note, std::vector<correzione> correzioni) {
+  avviso w;
+  w.luogo = l;
+  w.testo = std::move(testo);
+  w.id = id;
+  w.note = std::move(note);
+  w.correzioni = std::move(correzioni);
+  registra_avviso(a.s.diagnostica, std::move(w));
 }
 
 void osserva_chiave(analisi& a, const std::string& chiave, const luogo_sorgente& l) {
@@ -135,11 +153,13 @@ void osserva_chiave(analisi& a, const std::string& chiave, const luogo_sorgente&
     return;
   }
   std::string t = "parola chiave sconosciuta " + tra_virgolette(chiave) + ": riga ignorata";
-  if (const std::string_view v = piu_vicina(chiave, c.sezione); !v.empty()) {
-    t += " (forse: " + std::string(v) + ")";
+  std::vector<correzione> correzioni;
+  if (const std::string v = piu_vicina(chiave, c.sezione); !v.empty()) {
+    t += " (forse: " + v + ")";
     if (v == tipo_di(riga::lunghezza).scritta) c.lunghezza_simile = l;
+    correzioni.push_back({intervallo_di(l, senza_spazi(chiave).size()), v});
   }
-  avvisa(a, l, t);
+  segnala(a, "riga-ignorata", l, t, {}, std::move(correzioni));
 }
 
 void osserva_fine(analisi& a, const sorgente& f, const std::string* non_letto) {
@@ -172,6 +192,140 @@ void osserva_mancanti(analisi& a, const std::string& file) {
   if (manca(riga::velocita)) avvisa(a, l, "nessun limite di velocita': 0 km/h su tutta la linea");
 }
 
+namespace {
+
+std::string_view nome_oggetto(uint8_t tipo) {
+  switch (tipo) {
+    case segnale:
+      return "un segnale";
+    case fine_rallentamento:
+      return "la fine di un rallentamento";
+    case inizio_rallentamento:
+      return "l'inizio di un rallentamento";
+    case avviso_rallentamento:
+      return "l'avviso di un rallentamento (1200 m prima del suo inizio)";
+    case approccio_rallentamento:
+      return "una cella d'approccio di un rallentamento";
+    case indicatore_velocita:
+      return "un indicatore di velocita'";
+    case punto_stazione:
+      return "il punto di una stazione";
+    case punto_valore:
+      return "un punto di valore";
+    case punto_abbattimento:
+      return "un punto di abbattimento";
+    case cartello_indicatore:
+      return "un cartello indicatore";
+    default:
+      return "un oggetto";
+  }
+}
+
+}  // namespace
+
+void nota_cella_occupata(analisi& a, int32_t i) {
+  stato& s = a.s;
+  if (i < 0 || !s.nella_griglia(i)) return;
+  const auto posato = s.diagnostica.posati.find(i);
+  const luogo_sorgente dove =
+      posato == s.diagnostica.posati.end() ? luogo_sorgente{} : posato->second;
+  std::string t = "la cella " + std::to_string(i) + " (" + std::to_string(metri_oggetto(i)) +
+                  " m) e' gia' occupata da " +
+                  std::string(nome_oggetto(s.percorso[static_cast<size_t>(i)].tipo_cella));
+  if (dove.riga > 0) t += ", posto da questa riga";
+  s.diagnostica.note.push_back({intervallo_di(dove), std::move(t)});
+}
+
+void nota_oltre_griglia(analisi& a, int32_t p) {
+  stato& s = a.s;
+  std::string t = "la griglia finisce a " + std::to_string(metri_oggetto(s.ultima_cella)) +
+                  " m: la lunghezza del percorso e' " +
+                  std::to_string(s.tabella_scenario[riga_treno].fine) +
+                  " m, e una posizione vi sta se posizione + 100 non supera " +
+                  std::to_string(int64_t{s.ultima_cella} * metri_cella) + " m";
+  (void)p;
+  s.diagnostica.note.push_back({intervallo_di(a.luogo_lunghezza), std::move(t)});
+}
+
+void oltre_fine_percorso(analisi& a, int32_t p, std::string_view cosa, const luogo_sorgente& l) {
+  const int32_t lunghezza = a.s.tabella_scenario[riga_treno].fine;
+  if (!a.lunghezza_letta || p <= lunghezza) return;
+  std::vector<nota_diagnostico> note;
+  if (a.luogo_lunghezza.riga > 0) {
+    note.push_back({intervallo_di(a.luogo_lunghezza),
+                    "il percorso e' lungo " + std::to_string(lunghezza) + " m"});
+  }
+  segnala(a, "oltre-fine-percorso", l,
+          std::string(cosa) + " a " + std::to_string(p) + " m, oltre la fine del percorso (" +
+              std::to_string(lunghezza) + " m): e' posto nel margine della griglia",
+          std::move(note));
+}
+
+void curva_sovrapposta(analisi& a, int32_t inizio, int32_t lunghezza, const luogo_sorgente& l) {
+  controlli& c = a.c;
+  if (c.fine_curva && inizio < *c.fine_curva) {
+    segnala(a, "curve-sovrapposte", l,
+            "curva da " + std::to_string(inizio) + " m prima della fine della precedente (" +
+                std::to_string(*c.fine_curva) + " m): il tracciato la segue da dove e' arrivato",
+            {{intervallo_di(c.riga_curva), "la curva precedente"}});
+  }
+  c.fine_curva = int64_t{inizio} + lunghezza;
+  c.riga_curva = a.riga_corrente;
+}
+
+void montagna_sospetta(analisi& a, int32_t inizio, int32_t fine, const luogo_sorgente& l) {
+  controlli& c = a.c;
+  if (fine < inizio) {
+    segnala(a, "montagna-rovesciata", l,
+            "tratto di montagna da " + std::to_string(inizio) + " a " + std::to_string(fine) +
+                " m: la fine viene prima dell'inizio, e nessuna cella e' segnata");
+  } else if (c.fine_montagna && inizio < *c.fine_montagna) {
+    segnala(a, "montagne-sovrapposte", l,
+            "tratto di montagna da " + std::to_string(inizio) +
+                " m prima della fine del precedente (" + std::to_string(*c.fine_montagna) +
+                " m): e' memorizzato di tipo 3",
+            {{intervallo_di(c.riga_montagna), "il tratto precedente"}});
+  }
+  c.fine_montagna = fine;
+  c.riga_montagna = a.riga_corrente;
+}
+
+void rallentamento_sospetto(analisi& a, const sorgente& f, int32_t x, int32_t v) {
+  // A speed no limit can have where a position could be: x and v swapped.
+  if (v > 1277 && x >= 0 && x <= 1277) {
+    const luogo_sorgente lx = f.campo(0);
+    const luogo_sorgente lv = f.campo(1);
+    const std::string sx = std::to_string(x);
+    const std::string sv = std::to_string(v);
+    segnala(a, "rallentamento-campi-scambiati", lx,
+            "rallentamento a " + sx + " m a " + sv +
+                " km/h: forse posizione e velocita' sono scambiate (l'ordine e' x, v, l, ...)",
+            {}, {{intervallo_di(lx, sx.size()), sv}, {intervallo_di(lv, sv.size()), sx}});
+    return;
+  }
+  const std::vector<std::pair<int32_t, int32_t>>& l = a.c.limiti;
+  if (l.empty()) return;
+  // The limit in force at x: the last row at or before it (the first holds before itself).
+  int32_t limite = l.front().second;
+  for (const auto& [p, k] : l) {
+    if (p <= x) limite = k;
+  }
+  if (v <= limite) return;
+  segnala(a, "rallentamento-oltre-limite", f.campo(1),
+          "rallentamento a " + std::to_string(v) + " km/h dove il limite della linea e' " +
+              std::to_string(limite) + " km/h");
+}
+
+void virgola_nel_commento(analisi& a, const luogo_sorgente& commento, const luogo_sorgente& dopo) {
+  if (dopo.riga != commento.riga) return;
+  // The rest of the line is read as keyword fields: one word for all of it.
+  a.c.riga_sconosciuta = dopo.riga;
+  segnala(a, "virgola-nel-commento", dopo,
+          "virgola in una riga di commento: il commento finisce alla virgola, e il resto della "
+          "riga e' letto come parole chiave",
+          {{intervallo_di(commento), "il commento comincia qui"}});
+}
+
 void posizione_crescente(analisi& a, std::optional<int32_t>& ultima, int32_t p,
                          std::string_view cosa, const luogo_sorgente& l) {
   if (ultima && p <= *ultima) {
@@ -185,9 +339,9 @@ void posizione_crescente(analisi& a, std::optional<int32_t>& ultima, int32_t p,
 void valore_in_campo(analisi& a, int64_t valore, int64_t minimo, int64_t massimo,
                      int64_t memorizzato, std::string_view cosa, const luogo_sorgente& l) {
   if (valore >= minimo && valore <= massimo) return;
-  avvisa(a, l,
-         std::string(cosa) + " " + std::to_string(valore) + " fuori da " + std::to_string(minimo) +
-             ".." + std::to_string(massimo) + ": memorizzato come " + std::to_string(memorizzato));
+  segnala(a, "valore-troncato", l,
+          std::string(cosa) + " " + std::to_string(valore) + " fuori da " + std::to_string(minimo) +
+              ".." + std::to_string(massimo) + ": memorizzato come " + std::to_string(memorizzato));
 }
 
 void testo_ascii(analisi& a, const std::string& t, const sorgente& f) {

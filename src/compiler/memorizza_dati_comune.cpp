@@ -13,7 +13,9 @@
 #include "compiler/misure_griglia.h"
 #include "compiler/percorso.h"
 #include "diagnostica/testo.h"
+#include "sources/campi_righe.h"
 #include "sources/parole_chiave.h"
+#include "sources/righe_sorgente.h"
 
 namespace scenario::lettura {
 
@@ -41,19 +43,117 @@ void sorgente::controlla_caratteri(std::string_view letto_come) {
   const auto c = std::find_if(g.begin(), g.end(), controllo);
   if (c == g.end()) return;
   const std::string cosa = *c == '\t' ? "tabulazione" : "carattere di controllo";
-  registra_avviso(*avvisi_, {luogo_nel_campo(static_cast<size_t>(c - g.begin())),
-                             cosa + " nel campo " + citato(g) +
-                                 ": i campi si separano con spazi e virgole; letto come " +
-                                 std::string(letto_come),
-                             true});
+  avviso w;
+  w.luogo = luogo_nel_campo(static_cast<size_t>(c - g.begin()));
+  w.testo = cosa + " nel campo " + citato(g) +
+            ": i campi si separano con spazi e virgole; letto come " + std::string(letto_come);
+  w.lettura = true;
+  registra_avviso(*avvisi_, std::move(w));
 }
 
 std::string sorgente::testo() {
   std::string valore;
   if (!lettore_.leggi_testo(valore)) fallisci();
   campi_.push_back(luogo_campo());
-  if (avvisi_ != nullptr) controlla_caratteri(citato(valore));
+  if (avvisi_ != nullptr) {
+    controlla_caratteri(citato(valore));
+    controlla_spostamento();
+  }
   return valore;
+}
+
+namespace {
+
+// "il campo "tipo" di stazione" for the field at index k of the row, or
+// "il campo N" past the catalogue.
+std::string nome_campo(std::optional<riga> tipo, size_t k) {
+  if (tipo) {
+    if (const std::optional<campo_riga> c = campo_di(*tipo, k)) {
+      return "campo \"" + std::string(c->nome) + "\" di " + std::string(tipo_di(*tipo).scritta);
+    }
+  }
+  return "campo " + std::to_string(k + 1);
+}
+
+// The value of a width failure, from its digits: the reader gives none.
+std::string cifre_di(std::string_view g) {
+  return std::string(g.substr(0, 24)) + (g.size() > 24 ? "..." : "");
+}
+
+}  // namespace
+
+void sorgente::nuova_riga(std::optional<riga> tipo, sezione_sorgente sezione) {
+  campi_.clear();
+  tipo_ = tipo;
+  sezione_ = sezione;
+  chiave_ = luogo_campo();
+  spostata_ = false;
+}
+
+void sorgente::segnala(std::string_view id, const luogo_sorgente& l, std::string testo,
+                       std::vector<nota_diagnostico> note, std::optional<std::string> sostituto) {
+  const luogo_sorgente fine = luogo_nel_campo(lettore_.campo_grezzo().size());
+  avviso w;
+  w.luogo = l;
+  w.testo = std::move(testo);
+  w.id = id;
+  w.note = std::move(note);
+  if (fine.riga == l.riga && fine.colonna > l.colonna) w.colonna_fine = fine.colonna;
+  // The fix replaces the field as written.
+  if (sostituto) {
+    w.correzioni.push_back({{l.file, l.riga, l.colonna, w.colonna_fine}, std::move(*sostituto)});
+  }
+  registra_avviso(*avvisi_, std::move(w));
+}
+
+intervallo_sorgente intervallo_di(const luogo_sorgente& l, size_t lunghezza) {
+  const int n = static_cast<int>(std::min<size_t>(lunghezza, 1u << 20));
+  return {l.file, l.riga, l.colonna, lunghezza > 0 ? l.colonna + n : 0};
+}
+
+// A value field that begins on a line after its row's keyword and is itself
+// a keyword or a header: the row lacks a field, and took the next row's
+// keyword as its own value. That next row is lost.
+void sorgente::controlla_spostamento() {
+  if (spostata_ || chiave_.riga <= 0) return;
+  const luogo_sorgente l = luogo_campo();
+  if (l.riga <= chiave_.riga) return;
+  const std::string_view g = lettore_.campo_grezzo();
+  if (intero_semplice(g) || (!riconosciuta(g, sezione_) && !e_intestazione(g))) return;
+  spostata_ = true;
+  const size_t k = campi_.size() - 1;
+  std::string t = "riga spostata: il " + nome_campo(tipo_, k) + " e' letto dalla riga " +
+                  std::to_string(l.riga) + " " + citato(g) +
+                  ": alla riga manca un campo, e la riga seguente non e' letta";
+  if (tipo_) {
+    t += " (" + std::string(tipo_di(*tipo_).scritta) + " ha " +
+         std::to_string(campi_di(*tipo_).size()) + " campi)";
+  }
+  segnala("riga-spostata", l, std::move(t),
+          {{intervallo_di(chiave_), "la riga che manca di un campo comincia qui"}});
+}
+
+void sorgente::controlla_campo(int32_t valore) {
+  if (!tipo_) return;
+  const size_t k = campi_.size() - 1;
+  const std::optional<campo_riga> c = campo_di(*tipo_, k);
+  if (!c) return;
+  const luogo_sorgente l = campi_.back();
+  if (c->come == memorizzazione::posizione && valore % metri_cella != 0) {
+    // The cell is R(p / 50): the mark it stands for is that times 50.
+    const int64_t segno =
+        static_cast<int64_t>(arrotonda(static_cast<double>(valore) / metri_cella)) * metri_cella;
+    segnala("posizione-fuori-passo", l,
+            "posizione " + std::to_string(valore) + " m non su un passo di 50 m: letta come " +
+                std::to_string(segno) + " m",
+            {}, std::to_string(segno));
+  }
+  if (c->come == memorizzazione::cifra_segnale && (valore < c->minimo || valore > c->massimo)) {
+    segnala("cifra-traboccata", l,
+            nome_campo(tipo_, k) + " " + std::to_string(valore) + " fuori da " +
+                std::to_string(c->minimo) + ".." + std::to_string(c->massimo) + ": " +
+                std::string(c->uso) + ", e la cifra invade quella accanto");
+  }
 }
 
 int32_t sorgente::numero(larghezza w) {
@@ -61,19 +161,31 @@ int32_t sorgente::numero(larghezza w) {
   int32_t valore = 0;
   if (!lettore_.leggi_numero(w, valore)) {
     // A value too wide is its own field's fault; a read past the end is the row's.
-    if (!alla_fine) throw guasto{{}, luogo_campo()};
-    fallisci();
+    if (alla_fine) fallisci();
+    const size_t k = campi_.size();
+    std::optional<campo_riga> c = tipo_ ? campo_di(*tipo_, k) : std::nullopt;
+    std::string nota = nome_campo(tipo_, k) + ": " + cifre_di(lettore_.campo_grezzo()) +
+                       " non entra in " + std::to_string(bit_di(w)) + " bit (" +
+                       std::to_string(minimo_di(w)) + ".." + std::to_string(massimo_di(w)) + ")";
+    if (c && c->letto != w) nota.clear();  // the catalogue and the reading disagree: say no more
+    throw guasto{{}, luogo_campo(), nota.empty() ? "valore oltre la sua larghezza" : nota};
   }
   const luogo_sorgente l = luogo_campo();
   campi_.push_back(l);
   if (avvisi_ == nullptr) return valore;
+  controlla_spostamento();
+  controlla_campo(valore);
   const std::string_view g = lettore_.campo_grezzo();
   if (std::any_of(g.begin(), g.end(), controllo)) {
     controlla_caratteri(std::to_string(valore));
   } else if (!g.empty() && !intero_semplice(g)) {
-    registra_avviso(
-        *avvisi_,
-        {l, "numero non intero " + citato(g) + ": letto come " + std::to_string(valore), true});
+    avviso w;
+    w.luogo = l;
+    w.testo = "numero non intero " + citato(g) + ": letto come " + std::to_string(valore);
+    w.lettura = true;
+    w.id = "numero-non-intero";
+    w.colonna_fine = l.colonna + static_cast<int>(std::min<size_t>(g.size(), 1u << 20));
+    registra_avviso(*avvisi_, std::move(w));
   }
   return valore;
 }
@@ -100,13 +212,15 @@ void segna_posati(analisi& a, const esito_piazzamento& e) {
   for (const int32_t i : e.oggetti()) segna_posato(a, i);
 }
 
-bool leggi_chiave(sorgente& f, std::string& riga) {
+bool leggi_chiave(analisi& a, sorgente& f, std::string& riga) {
   if (f.fine()) return false;
   riga = f.testo();
   if (f.fine()) return false;
   // Two comments at most; a third is tested as a keyword field.
   for (int i = 0; i < 2 && e_commento(riga); ++i) {
+    const luogo_sorgente commento = f.luogo_campo();
     riga = f.testo();
+    virgola_nel_commento(a, commento, f.luogo_campo());
     if (f.fine()) return false;
   }
   return true;
@@ -115,17 +229,24 @@ bool leggi_chiave(sorgente& f, std::string& riga) {
 void leggi_corpo(analisi& a, sorgente& f, std::span<const gestore> gestori) {
   std::string chiave;
   bool alla_fine = f.fine();
-  while (leggi_chiave(f, chiave)) {
+  while (leggi_chiave(a, f, chiave)) {
     a.riga_corrente = f.luogo_campo();
     osserva_chiave(a, chiave, a.riga_corrente);
-    f.nuova_riga();
+    f.nuova_riga(tipo_riconosciuto(chiave, a.c.sezione), a.c.sezione);
     for (const gestore g : gestori) {
-      if (g(a, f, chiave) == dopo_riga::esci) {
-        // The only way out of a body is a row beyond the grid (15).
-        a.s.diagnostica.luogo = a.riga_corrente;
-        annota_errore(a.s);
-        return;
+      if (g(a, f, chiave) != dopo_riga::esci) continue;
+      nota_oltre_griglia(a, a.s.posizione_errore);
+      // The only way out of a body is a row beyond the grid (15). A reading
+      // for diagnostics records it and goes on; the compile's own reading
+      // ends here, and the rest of the body is read for diagnostics.
+      if (a.solo_diagnosi) {
+        registra_in_ripresa(a, a.s.codice_errore, a.s.posizione_errore, a.riga_corrente);
+        break;
       }
+      a.s.diagnostica.luogo = a.riga_corrente;
+      annota_errore(a.s);
+      resto_del_corpo(a, f, gestori);
+      return;
     }
     alla_fine = f.fine();
   }
@@ -186,7 +307,7 @@ void crea_dovuti(analisi& a) {
   }
   if (a.tracciato_dovuto >= 0) {
     const int32_t fine = a.tracciato_dovuto;
-    a.s.tracciato.crea(fine, a.s.trattieni_tracciato || a.piano == nullptr);
+    a.s.tracciato.crea(fine, (a.s.trattieni_tracciato || a.piano == nullptr) && !a.solo_diagnosi);
     if (a.piano != nullptr) {
       uscita_piano& p = *a.piano;
       p.scrittore.reset();

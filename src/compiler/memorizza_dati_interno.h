@@ -7,10 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "compiler/arrotonda.h"
@@ -32,6 +34,7 @@ struct guasto {
   // The field whose value did not fit its width; otherwise the row being
   // handled is the place of the failure.
   std::optional<luogo_sorgente> campo;
+  std::string nota;  // why, where the place alone does not say it
 };
 
 // Abandon: the source being read is deleted, the code (and, where it has one,
@@ -75,17 +78,37 @@ class sorgente {
   std::string_view campo_grezzo() const { return lettore_.campo_grezzo(); }
   // The value fields read since the keyword field of the row: the k-th one's
   // place (the keyword's place when there is none).
-  void nuova_riga() { campi_.clear(); }
+  // `tipo` is the row kind the keyword field names (none: no kind), for
+  // the checks the field catalogue drives.
+  void nuova_riga(std::optional<riga> tipo = std::nullopt,
+                  sezione_sorgente sezione = sezione_sorgente::corpo_linea);
   luogo_sorgente campo(size_t k) const;
+  // Resuming after a faulty row: the next line, and where the field
+  // warnings go from now on.
+  void riga_seguente() { lettore_.vai_a_riga_seguente(); }
+  void dirigi_avvisi(diagnostica* avvisi) { avvisi_ = avvisi; }
 
  private:
   void controlla_caratteri(std::string_view letto_come);
+  // The checks of the field just read against its row's field catalogue.
+  void controlla_campo(int32_t valore);
+  void controlla_spostamento();
+  void segnala(std::string_view id, const luogo_sorgente& l, std::string testo,
+               std::vector<nota_diagnostico> note = {},
+               std::optional<std::string> sostituto = std::nullopt);
 
   std::string contenuto_;  // declared before the reader, which views it
   lettore_campi lettore_;
   diagnostica* avvisi_;  // where the warnings go; null: none
   std::vector<luogo_sorgente> campi_;
+  std::optional<riga> tipo_;
+  sezione_sorgente sezione_ = sezione_sorgente::corpo_linea;
+  luogo_sorgente chiave_;  // the keyword field of the row
+  bool spostata_ = false;  // riga-spostata said once a row
 };
+
+// A source place as a diagnostic's range, `lunghezza` bytes long.
+intervallo_sorgente intervallo_di(const luogo_sorgente& l, size_t lunghezza = 0);
 
 // What the warnings follow across the rows of the source being read. Nothing
 // of it reaches a compiled byte.
@@ -102,6 +125,13 @@ struct controlli {
   std::optional<luogo_sorgente> generale;  // where "[generale]" stands
   // A [generale] row dropped that looks like the route length.
   std::optional<luogo_sorgente> lunghezza_simile;
+  // The curve and terrain span before, for overlaps; the speed limits read
+  // (position, km/h), for a slowdown faster than the line.
+  std::optional<int64_t> fine_curva;
+  luogo_sorgente riga_curva{};
+  std::optional<int32_t> fine_montagna;
+  luogo_sorgente riga_montagna{};
+  std::vector<std::pair<int32_t, int32_t>> limiti;
 };
 
 // Working state of one call; prepara_corpo puts it back to these values.
@@ -115,11 +145,13 @@ struct lavoro {
   int32_t riga_cartelli = prima_riga_cartelli;
   int32_t cursore_velocita = 0;
   int32_t limite_corrente = 0;
-  bool limite_letto = false;  // the first limit row also holds before itself
+  bool limite_letto = false;      // the first limit row also holds before itself
+  luogo_sorgente luogo_limite{};  // the field of limite_corrente, for its failure
   int32_t cursore_aderenza = 0;
   int32_t aderenza_corrente = 0;
   bool aderenza_letta = false;  // likewise for adhesion
   int32_t numero_stazione = 1;
+  luogo_sorgente riga_stazione_precedente{};  // for the 350 m rule's note
 };
 
 // A kilometric-origin row as read, with its place: the ordering moves the
@@ -128,6 +160,10 @@ struct progressiva_letta {
   voce_scenario valori;
   luogo_sorgente luogo;
 };
+
+// Where the reading of a source stands, so that a reading resumed after a
+// fault goes on with the right step.
+enum class fase_lettura { cerca_generale, generale, preparazione, corpo };
 
 struct analisi {
   stato& s;
@@ -144,12 +180,21 @@ struct analisi {
   // Rows 81, 82, 83 ("tre", "due", "uno") as last read; no place: not read.
   std::array<progressiva_letta, 3> progressive{};
   controlli c{};
-  bool lunghezza_letta = false;  // a route-length row was met
+  bool lunghezza_letta = false;      // a route-length row was met
+  luogo_sorgente luogo_lunghezza{};  // where the last one stands
+  fase_lettura fase = fase_lettura::cerca_generale;
+  // A reading resumed after a fault, on a copy of the state: it records
+  // diagnostics only, and nothing of it reaches the compiled files.
+  bool solo_diagnosi = false;
 };
 
 // ---- warnings (memorizza_dati_avvisi.cpp) ----
 
 void avvisa(analisi& a, const luogo_sorgente& l, std::string testo, bool lettura = false);
+// A reading with an id of its own in the catalogue (its level is the
+// catalogue's), with its notes and fixes.
+void segnala(analisi& a, std::string_view id, const luogo_sorgente& l, std::string testo,
+             std::vector<nota_diagnostico> note = {}, std::vector<correzione> correzioni = {});
 // A keyword field of the current section: a header, a known row, or a row
 // dropped because no row kind matches it.
 void osserva_chiave(analisi& a, const std::string& chiave, const luogo_sorgente& l);
@@ -158,6 +203,15 @@ void osserva_chiave(analisi& a, const std::string& chiave, const luogo_sorgente&
 void osserva_fine(analisi& a, const sorgente& f, const std::string* non_letto);
 // The source is read: rows every author needs that it lacks.
 void osserva_mancanti(analisi& a, const std::string& file);
+// The silent mistakes of single rows: each reads as written, but is likely
+// not what the author meant.
+void oltre_fine_percorso(analisi& a, int32_t p, std::string_view cosa, const luogo_sorgente& l);
+void curva_sovrapposta(analisi& a, int32_t inizio, int32_t lunghezza, const luogo_sorgente& l);
+void montagna_sospetta(analisi& a, int32_t inizio, int32_t fine, const luogo_sorgente& l);
+void rallentamento_sospetto(analisi& a, const sorgente& f, int32_t x, int32_t v);
+// A comment whose line goes on after a comma, at the field after it.
+void virgola_nel_commento(analisi& a, const luogo_sorgente& commento, const luogo_sorgente& dopo);
+
 // A position that must grow from row to row.
 void posizione_crescente(analisi& a, std::optional<int32_t>& ultima, int32_t p,
                          std::string_view cosa, const luogo_sorgente& l);
@@ -168,6 +222,11 @@ void valore_in_campo(analisi& a, int64_t valore, int64_t minimo, int64_t massimo
 // `f` read last, which places the byte.
 void testo_ascii(analisi& a, const std::string& t, const sorgente& f);
 
+// Notes for the error being recorded: the row that already holds cell i;
+// the route length that ends the grid before position p.
+void nota_cella_occupata(analisi& a, int32_t i);
+void nota_oltre_griglia(analisi& a, int32_t p);
+
 // The current row is the one that placed an object in cell i, or in the
 // cells of a placement's outcome.
 void segna_posato(analisi& a, int64_t i);
@@ -175,7 +234,7 @@ void segna_posati(analisi& a, const esito_piazzamento& e);
 
 // Reads the next keyword field into riga, dropping up to two consecutive
 // comments. False when the body ends here (the field reached the end).
-bool leggi_chiave(sorgente& f, std::string& riga);
+bool leggi_chiave(analisi& a, sorgente& f, std::string& riga);
 
 // One keyword handler: tests the field and, when it matches, reads its values.
 using gestore = dopo_riga (*)(analisi&, sorgente&, const std::string& chiave);
@@ -216,6 +275,36 @@ void completa_linea(analisi& a);
 // the speed-limit and adhesion fills to the grid's end.
 void leggi_sorgente_treno(analisi& a, sorgente& f);
 void completa_treno(analisi& a);
+// The same bodies resumed after a fault, reading only for diagnostics: each
+// goes on from the line after the faulty row to the end of its source.
+void riprendi_sorgente_linea(analisi& b, sorgente& f);
+void riprendi_sorgente_treno(analisi& b, sorgente& f);
+
+// ---- the reading resumed after a fault (memorizza_dati_ripresa.cpp) ----
+
+// Runs `passo` again and again from the line after each fault it meets,
+// recording each fault as a diagnostic, until it ends without one. A fault
+// that only follows from a grid the earlier error left unbuilt is not
+// recorded, and ends the step.
+void con_ripresa(analisi& b, sorgente& f, const std::function<void()>& passo);
+// Records a fault met while reading only for diagnostics (false: derived
+// from a missing grid, not recorded).
+bool registra_in_ripresa(analisi& b, int32_t codice, std::optional<int32_t> posizione,
+                         const luogo_sorgente& luogo);
+// The rest of a body after a row beyond the grid (15), read for diagnostics
+// on a copy of the state; what it finds joins the real diagnostics, and the
+// controls it updated replace the real ones (no compiled byte uses them).
+void resto_del_corpo(analisi& a, sorgente& f, std::span<const gestore> gestori);
+// The copy of the state a resumed reading works on: the grid and the table
+// as they stand, a plan that keeps no points, no diagnostics, no code.
+stato copia_per_diagnosi(stato& s);
+// The working state of a reading for diagnostics on `t`, where `a` stands.
+analisi per_diagnosi(const analisi& a, stato& t);
+// The diagnostics of a resumed reading appended to the real ones.
+void unisci_diagnosi(stato& s, stato& t);
+// The kilometric origins, checked once both sources are read.
+void controlla_progressive(analisi& a);
+
 // One "stazione" row, its keyword field already read.
 dopo_riga memo_stazione(analisi& a, sorgente& f);
 

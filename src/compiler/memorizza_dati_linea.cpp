@@ -50,8 +50,18 @@ bool griglia_possibile(int32_t l) {
 void generale_lunghezza(analisi& a, sorgente& f, const std::string& riga) {
   if (!riconosce(riga, riga::lunghezza)) return;
   a.lunghezza_letta = true;
+  a.luogo_lunghezza = a.riga_corrente;
   stato& s = a.s;
   const int32_t l = f.lungo();
+  // No route is a few hundred metres long: a length written in kilometres.
+  if (l > 0 && l <= 1000) {
+    const luogo_sorgente campo = f.campo(0);
+    const std::string metri = std::to_string(int64_t{l} * 1000);
+    segnala(a, "lunghezza-in-km", campo,
+            "lunghezza del percorso " + std::to_string(l) + " m: scritta in km? " +
+                std::to_string(l) + " km sono " + metri + " m",
+            {}, {{intervallo_di(campo, std::to_string(l).size()), metri}});
+  }
   s.tabella_scenario[riga_treno].fine = l;
   if (l > lunghezza_massima_percorso) abbandona(errori::lunghezza_eccessiva);
   // Refused before anything is recorded: a plan of an earlier row stays
@@ -110,10 +120,15 @@ void sezione_generale(analisi& a, sorgente& f) {
     if (f.fine()) return;
     // Up to ten comments; the field read in their place is examined even
     // when it reaches the end of the file.
-    for (int i = 0; i < 10 && e_commento(riga); ++i) riga = f.testo();
+    for (int i = 0; i < 10 && e_commento(riga); ++i) {
+      const luogo_sorgente commento = f.luogo_campo();
+      riga = f.testo();
+      virgola_nel_commento(a, commento, f.luogo_campo());
+    }
     a.riga_corrente = f.luogo_campo();
     osserva_chiave(a, riga, a.riga_corrente);
-    f.nuova_riga();
+    f.nuova_riga(tipo_riconosciuto(riga, sezione_sorgente::generale_linea),
+                 sezione_sorgente::generale_linea);
     generale_lunghezza(a, f, riga);
     generale_progressive(a, f, riga);
     generale_sfondi(a.s, f, riga);
@@ -185,6 +200,13 @@ void estendi_tracciato(analisi& a, int64_t fino, std::optional<double> k, bool e
   // A plan too short is filled to its end, then fails like any access beyond it.
   if (m < 2 || !s.tracciato.allocato()) fallisci();
   const int64_t scrivibile = std::min<int64_t>(ultimo, s.tracciato.fine());
+  // A reading for diagnostics computes no point: only where the cursor stops.
+  if (a.solo_diagnosi) {
+    if (m <= scrivibile) m = static_cast<int32_t>(scrivibile) + 1;
+    if (ultimo > scrivibile) fallisci();
+    if (entro_milione && m > cursore_massimo_tracciato) abbandona(errori::curva_senza_classe);
+    return;
+  }
   // Computed a block at a time in local copies, which the loop keeps in
   // registers, and handed on together: each point is the same chain of steps.
   constexpr int64_t blocco = 512;
@@ -215,7 +237,10 @@ dopo_riga riga_pendenza(analisi& a, sorgente& f, const std::string& chiave) {
   const int32_t p = f.lungo();
   const int32_t q = f.lungo();
   // The value is stored with its "+ 100": beyond 32 bits it is a reading failure.
-  if (int64_t{q} + 100 > std::numeric_limits<int32_t>::max()) throw guasto{{}, f.campo(1)};
+  if (int64_t{q} + 100 > std::numeric_limits<int32_t>::max()) {
+    throw guasto{
+        {}, f.campo(1), "campo \"pendenza\" di pendenza: con il suo + 100 non entra in 32 bit"};
+  }
   posizione_crescente(a, a.c.ultima_pendenza, p, "pendenza", f.campo(0));
   valore_in_campo(a, q, -100, 155, int{basso8(int64_t{q} + 100)} - 100, "pendenza (per mille)",
                   f.campo(1));
@@ -235,6 +260,7 @@ dopo_riga riga_curva(analisi& a, sorgente& f, const std::string& chiave) {
   if (s.genera_linea == 0 || !riconosce(chiave, riga::curva)) return dopo_riga::continua;
   const int32_t inizio = f.lungo();
   const int32_t lunghezza = f.lungo();
+  curva_sovrapposta(a, inizio, lunghezza, f.campo(0));
   if (oltre_griglia(s, inizio, 100)) return esci_oltre_griglia(s, inizio);
   const std::optional<double> k = curvatura(chiave);
   if (!k) abbandona(errori::curva_senza_classe);
@@ -256,6 +282,7 @@ dopo_riga riga_montagna(analisi& a, sorgente& f, const std::string& chiave) {
   const scenario::riga_montagna r{f.lungo(), f.lungo(), f.lungo()};
   const int64_t tipo = r.tipo > 10 ? int64_t{r.tipo} - 10 : r.tipo;
   valore_in_campo(a, tipo, 0, 255, basso8(tipo), "tipo di montagna", f.campo(2));
+  montagna_sospetta(a, r.inizio, r.fine, f.campo(0));
   if (oltre_griglia(s, r.inizio, 100)) return esci_oltre_griglia(s, r.inizio);
   const esito_piazzamento e = memo_montagna(s, r);
   if (e.codice > 0) abbandona(e.codice, r.inizio);
@@ -270,7 +297,13 @@ dopo_riga riga_indicatori(analisi& a, sorgente& f, const std::string& chiave) {
                                     f.lungo(), f.lungo(), f.lungo(), f.lungo()};
   if (oltre_griglia(s, r.posizione, 100)) return esci_oltre_griglia(s, r.posizione);
   const esito_piazzamento e = memo_indicatori_v_max(s, r);
-  if (e.traboccato) fallisci();
+  nota_cella_occupata(a, e.occupata);
+  if (e.traboccato) {
+    throw guasto{{},
+                 a.riga_corrente,
+                 "un valore del cartello, vd / 5 + vs x 20, non entra in 16 bit "
+                 "(-32768..32767)"};
+  }
   if (e.codice > 0) abbandona(e.codice, r.posizione);
   segna_posati(a, e);
   return dopo_riga::continua;
@@ -285,8 +318,14 @@ dopo_riga riga_cartello(analisi& a, sorgente& f, const std::string& chiave) {
   testo_ascii(a, testo, f);
   if (oltre_griglia(s, p, 100)) return esci_oltre_griglia(s, p);
   const int32_t c = arrotonda_o_fallisci(static_cast<double>(p) / metri_cella + 1.0);
+  if (!s.nella_griglia(c))
+    s.diagnostica.nota = "la cella R(posizione / 50) + 1 e' fuori dalla griglia";
   cella& cartello = cella_propria(s, c, p);
-  if (!libera(cartello)) abbandona(errori::cartello_occupato, p);
+  s.diagnostica.nota.clear();
+  if (!libera(cartello)) {
+    nota_cella_occupata(a, c);
+    abbandona(errori::cartello_occupato, p);
+  }
   // Sign texts fill the table downward from row 80; row 0 is not theirs.
   if (a.w.riga_cartelli < 1) abbandona(errori::troppi_cartelli, p);
   cartello.tipo_cella = cartello_indicatore;
@@ -305,11 +344,34 @@ constexpr std::array<gestore, 5> gestori_corpo{riga_pendenza, riga_curva, riga_m
 
 void leggi_sorgente_linea(analisi& a, sorgente& f) {
   std::string riga;
+  a.fase = fase_lettura::cerca_generale;
   cerca_generale(a, f, riga);
+  a.fase = fase_lettura::generale;
   sezione_generale(a, f);
   a.c.sezione = sezione_sorgente::corpo_linea;
+  a.fase = fase_lettura::preparazione;
   prepara_corpo(a);
+  a.fase = fase_lettura::corpo;
   leggi_corpo(a, f, gestori_corpo);
+}
+
+void riprendi_sorgente_linea(analisi& b, sorgente& f) {
+  // Without "[generale]" nothing of the source is read; a body that could
+  // not be prepared (no grid, no plan) has nothing to place on.
+  if (b.fase == fase_lettura::cerca_generale || b.fase == fase_lettura::preparazione) return;
+  if (b.fase == fase_lettura::generale) {
+    con_ripresa(b, f, [&] { sezione_generale(b, f); });
+    b.c.sezione = sezione_sorgente::corpo_linea;
+    b.fase = fase_lettura::corpo;
+    bool pronto = false;
+    con_ripresa(b, f, [&] {
+      prepara_corpo(b);
+      pronto = true;
+    });
+    if (!pronto) return;
+  }
+  con_ripresa(b, f, [&] { leggi_corpo(b, f, gestori_corpo); });
+  osserva_mancanti(b, f.luogo_campo().file);
 }
 
 void completa_linea(analisi& a) {

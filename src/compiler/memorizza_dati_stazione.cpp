@@ -3,6 +3,7 @@
 // and the station point. Stations stand in route order, each area at least
 // 350 m after the one before, and never in the rows of the sign texts.
 #include <cstdint>
+#include <string>
 
 #include "compiler/errori.h"
 #include "compiler/memorizza_dati_interno.h"
@@ -69,11 +70,37 @@ void calcola_area(voce_scenario& v, int32_t area) {
 
 // Every cell a station writes lies at or below its area's end: a station at a
 // negative position, or whose area ends past the grid, is refused whole.
-void controlla_griglia(const stato& s, const voce_scenario& v) {
-  if (v.posizione < 0 ||
-      static_cast<double>(v.fine) / metri_cella > static_cast<double>(s.ultima_cella)) {
+void controlla_griglia(stato& s, const voce_scenario& v) {
+  if (v.posizione < 0) {
+    s.diagnostica.nota = "una stazione sta a una posizione di almeno 0 m";
     abbandona(errori::fuori_griglia, v.posizione);
   }
+  if (static_cast<double>(v.fine) / metri_cella > static_cast<double>(s.ultima_cella)) {
+    s.diagnostica.nota = "l'area della stazione finisce a " + std::to_string(v.fine) +
+                         " m, oltre la fine della griglia (" +
+                         std::to_string(int64_t{s.ultima_cella} * metri_cella) + " m)";
+    abbandona(errori::fuori_griglia, v.posizione);
+  }
+}
+
+std::string area(const voce_scenario& v) {
+  return std::to_string(v.inizio) + "-" + std::to_string(v.fine) + " m";
+}
+
+// The 350 m rule in numbers, and the station before named at its row.
+void spiega_stazioni_vicine(analisi& a, const voce_scenario& v, const voce_scenario& prima) {
+  const int64_t distanza = int64_t{v.inizio} - prima.fine;
+  std::string t = "l'area di " + v.nome + " (" + area(v) + ") comincia " +
+                  std::to_string(distanza) + " m dopo la fine dell'area di " + prima.nome + " (" +
+                  area(prima) + "); ne servono almeno 350";
+  if (distanza < 0) {
+    t = "l'area di " + v.nome + " (" + area(v) + ") comincia " + std::to_string(-distanza) +
+        " m prima della fine dell'area di " + prima.nome + " (" + area(prima) +
+        "); deve cominciare almeno 350 m dopo";
+  }
+  a.s.diagnostica.nota = std::move(t);
+  a.s.diagnostica.note.push_back(
+      {intervallo_di(a.w.riga_stazione_precedente), "la stazione precedente, " + prima.nome});
 }
 
 bool con_punto(const voce_scenario& v) { return v.tipo < 25; }
@@ -138,8 +165,11 @@ dopo_riga memo_stazione(analisi& a, sorgente& f) {
   piazza_punto(a, v, r);
   if (r > 1 &&
       int64_t{v.inizio} - distanza_minima < s.tabella_scenario[static_cast<size_t>(r - 1)].fine) {
+    spiega_stazioni_vicine(a, v, s.tabella_scenario[static_cast<size_t>(r - 1)]);
     abbandona(errori::stazioni_vicine, p);
   }
+  w.riga_stazione_precedente = a.riga_corrente;
+  oltre_fine_percorso(a, p, "stazione", f.campo(0));
   ++w.numero_stazione;
   // The first row at or past the next sign row is refused.
   if (w.numero_stazione >= w.riga_cartelli) abbandona(errori::troppe_stazioni);

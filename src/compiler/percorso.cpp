@@ -54,6 +54,12 @@ esito_piazzamento registra(stato& s, esito_piazzamento e, int32_t codice) {
   return e;
 }
 
+// A code of an occupied cell, with that cell.
+esito_piazzamento occupata(stato& s, esito_piazzamento e, int32_t codice, int64_t cella) {
+  e.occupata = static_cast<int32_t>(cella);
+  return registra(s, std::move(e), codice);
+}
+
 void posa(esito_piazzamento& e, int64_t i) { e.celle[e.quante++] = static_cast<int32_t>(i); }
 
 }  // namespace
@@ -124,9 +130,9 @@ esito_piazzamento memo_rallentamento(stato& s, const riga_rallentamento& r) {
     return registra(s, {}, errori::fuori_griglia);
   }
 
-  if (con_avviso && !libera(in(s, avviso))) return registra(s, {}, errori::avviso_occupato);
-  if (!libera(in(s, inizio))) return registra(s, {}, errori::inizio_occupato);
-  if (!libera(in(s, fine))) return registra(s, {}, errori::fine_occupato);
+  if (con_avviso && !libera(in(s, avviso))) return occupata(s, {}, errori::avviso_occupato, avviso);
+  if (!libera(in(s, inizio))) return occupata(s, {}, errori::inizio_occupato, inizio);
+  if (!libera(in(s, fine))) return occupata(s, {}, errori::fine_occupato, fine);
 
   esito_piazzamento e;
   // The end first, so a start in the same cell wins and leaves type 3.
@@ -151,7 +157,7 @@ esito_piazzamento memo_rallentamento(stato& s, const riga_rallentamento& r) {
   if (!con_approccio) return e;
   for (int64_t i = 1; i <= 4; ++i) {
     // The start, end and warning cells stay as written.
-    if (!libera(in(s, avviso - i))) return registra(s, e, errori::approccio_occupato);
+    if (!libera(in(s, avviso - i))) return occupata(s, e, errori::approccio_occupato, avviso - i);
   }
   for (int64_t i = 1; i <= 4; ++i) {
     cella& a = in(s, avviso - i);
@@ -168,7 +174,7 @@ esito_piazzamento memo_segnale(stato& s, const riga_segnale& r) {
   // The signal's cell and its four approach marks, 100 to 400 m before it.
   const std::array<int64_t, 5> toccate{c, c - 2, c - 4, c - 6, c - 8};
   if (!tutte_nella_griglia(toccate, s)) return registra(s, {}, errori::fuori_griglia);
-  if (!libera(in(s, c))) return registra(s, {}, errori::segnale_occupato);
+  if (!libera(in(s, c))) return occupata(s, {}, errori::segnale_occupato, c);
 
   cella& segn = in(s, c);
   segn.tipo_cella = segnale;
@@ -191,7 +197,7 @@ esito_piazzamento memo_indicatori_v_max(stato& s, const riga_indicatori& r) {
   const int64_t c = cella_di(r.posizione);
   const std::array<int64_t, 1> toccate{c};
   if (!tutte_nella_griglia(toccate, s)) return registra(s, {}, errori::fuori_griglia);
-  if (!libera(in(s, c))) return registra(s, {}, errori::indicatore_occupato);
+  if (!libera(in(s, c))) return occupata(s, {}, errori::indicatore_occupato, c);
 
   cella& tab = in(s, c);
   tab.tipo_cella = indicatore_velocita;

@@ -47,6 +47,8 @@ struct esito_piazzamento {
   bool traboccato = false;
   std::array<int32_t, 7> celle{};
   size_t quante = 0;
+  // The cell found occupied, for a code of an occupied cell; -1 otherwise.
+  int32_t occupata = -1;
 
   std::span<const int32_t> oggetti() const { return {celle.data(), quante}; }
 };

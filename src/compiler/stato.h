@@ -55,6 +55,9 @@ struct errore_incontrato {
   luogo_sorgente luogo;
   std::optional<conflitto_finitura> conflitto;
   std::string nota;  // the cause, where the place alone does not say it
+  // Other rows involved, each at its own place (the row that already holds
+  // a cell, the station before, the route length).
+  std::vector<nota_diagnostico> note;
 
   bool operator==(const errore_incontrato&) const = default;
 };
@@ -67,6 +70,13 @@ struct avviso {
   // A field read as something else (a tab, a letter in a number): a fault
   // of the same row is reported here, at its cause.
   bool lettura = false;
+  // The catalogue's id where the reading has one of its own (its level is
+  // the catalogue's: some are errors by default); empty for a plain warning.
+  std::string_view id;
+  // The last column of the range, exclusive; 0: the field's start alone.
+  int colonna_fine = 0;
+  std::vector<nota_diagnostico> note;
+  std::vector<correzione> correzioni;
 
   bool operator==(const avviso&) const = default;
 };
@@ -74,7 +84,8 @@ struct avviso {
 struct diagnostica {
   luogo_sorgente luogo;
   std::optional<conflitto_finitura> conflitto;
-  std::string nota;  // goes with luogo into the codes met
+  std::string nota;                    // goes with luogo into the codes met
+  std::vector<nota_diagnostico> note;  // likewise
   std::map<int32_t, luogo_sorgente> posati;
   // Every code recorded, in the order met (the register keeps only the last).
   std::vector<errore_incontrato> errori;
@@ -128,15 +139,17 @@ struct stato {
 // Adds the code just recorded in the register, with its place, to the codes
 // met; the same record twice in a row is one.
 inline void annota_errore(stato& s) {
-  errore_incontrato e{s.codice_errore, s.posizione_errore, s.diagnostica.luogo,
-                      s.diagnostica.conflitto, s.diagnostica.nota};
+  errore_incontrato e{s.codice_errore,         s.posizione_errore, s.diagnostica.luogo,
+                      s.diagnostica.conflitto, s.diagnostica.nota, s.diagnostica.note};
   std::vector<errore_incontrato>& v = s.diagnostica.errori;
   if (v.empty() || !(v.back() == e)) v.push_back(std::move(e));
   s.diagnostica.nota.clear();
+  s.diagnostica.note.clear();
 }
 
 // The id a warning is reported under.
 inline std::string_view id_avviso(const avviso& w) {
+  if (!w.id.empty()) return w.id;
   return w.lettura ? "lettura-dubbia" : "avviso-sorgente";
 }
 

@@ -118,7 +118,8 @@ constexpr std::array voci{
                   "L'indicatore di velocita' cade su una cella gia' presa da un altro oggetto.",
                   "un indicatore sulla cella di un segnale", "l'indicatore su una cella libera",
                   21},
-    voce_catalogo{"stazioni-vicine", g::errore, "stazione a meno di 350 m dalla precedente",
+    voce_catalogo{"stazioni-vicine", g::errore,
+                  "area della stazione a meno di 350 m dalla precedente",
                   "Tra l'area di una stazione e l'area della precedente restano almeno 350 m: "
                   "l'area si stende per meta' lunghezza prima e dopo la posizione.",
                   "stazione, 11400, 27, 200, ...\nstazione, 11850, 26, 200, ...",
@@ -177,6 +178,84 @@ constexpr std::array voci{
                   "Il registro degli errori contiene un numero che il compilatore non assegna: "
                   "i file compilati non sono scritti.",
                   "un numero fuori dall'elenco degli errori", "nessun errore nel registro"},
+    // Readings that the compiled files will not hold as written: errors by
+    // default. The text says what was read; the id lets -W/-A/-D choose.
+    voce_catalogo{"riga-spostata", g::errore, "%0",
+                  "A una riga manca un campo: il campo che manca e' preso dalla riga seguente, "
+                  "la cui parola chiave diventa un valore. Quella riga non e' letta.",
+                  "stazione, 13450, 22, 400, 1, 0, 0, 2,1,0, 2,1,1, 0, 0, 0, CORNASCO\n"
+                  "stazione, 16650, ...",
+                  "stazione, 13450, 22, 400, 1, 0, 0, 2,1,0, 2,1,1, 0, 0, 0, 0, CORNASCO\n"
+                  "stazione, 16650, ..."},
+    voce_catalogo{"riga-ignorata", g::errore, "%0",
+                  "La parola chiave della riga non e' nessuna di quelle della sezione: la riga "
+                  "non e' letta, e i suoi valori sono letti come altre parole chiave.",
+                  "segnael, 10700, 1, 3, 1, 0, 0, 0, 0,0,0, 0",
+                  "segnale, 10700, 1, 3, 1, 0, 0, 0, 0,0,0, 0"},
+    voce_catalogo{"sezione-non-letta", g::errore, "%0",
+                  "Il file del treno comincia a essere letto da [generale]: con l'intestazione "
+                  "scritta male nessuna sua riga e' letta (nessuna stazione, nessun segnale, "
+                  "limite di velocita' 0).",
+                  "[generali]\nvelocita, 0, 80", "[generale]\nvelocita, 0, 80"},
+    voce_catalogo{"numero-non-intero", g::errore, "%0",
+                  "Un campo numerico e' un intero, con un \"-\" davanti se negativo; qualunque "
+                  "altra cosa (una lettera, un decimale, un \"+\") e' letta come 0.",
+                  "velocita, 24600, 4O", "velocita, 24600, 40"},
+    voce_catalogo{"valore-troncato", g::errore, "%0",
+                  "Il valore e' memorizzato in un campo piu' stretto (un byte, 16 bit): fuori "
+                  "dal suo intervallo ne restano i bit bassi, cioe' un altro numero.",
+                  "aderenza, 6950, 300", "aderenza, 6950, 90"},
+    voce_catalogo{"cifra-traboccata", g::errore, "%0",
+                  "I valori di un segnale sono memorizzati a coppie, s x 10 + d: una cifra d "
+                  "oltre 9 (o dx oltre 2, che conta tre volte sx) invade la cifra accanto.",
+                  "segnale, 10700, 1, 3, 1, 0, 0, 0, 12,0,0, 0",
+                  "segnale, 10700, 1, 3, 1, 0, 0, 0, 2,0,0, 0"},
+    // Readings that the files hold as written, but likely mistakes: warnings.
+    voce_catalogo{"posizione-fuori-passo", g::avviso, "%0",
+                  "Gli oggetti e i profili stanno in celle di 50 m: una posizione fuori dal "
+                  "passo e' spostata alla cella piu' vicina.",
+                  "segnale, 10720, ...", "segnale, 10700, ..."},
+    voce_catalogo{"oltre-fine-percorso", g::avviso, "%0",
+                  "La griglia si stende 7000 m oltre la fine del percorso: un oggetto li' e' "
+                  "posto, ma il treno non vi arriva.",
+                  "lunghezza percorso, 24000\nsegnale, 25000, ...",
+                  "lunghezza percorso, 26000\nsegnale, 25000, ..."},
+    voce_catalogo{"curve-sovrapposte", g::avviso, "%0",
+                  "Una curva comincia prima che la precedente finisca: il tracciato la segue "
+                  "da dove e' arrivato, e la curva risulta piu' corta.",
+                  "curvad5, 1000, 500\ncurvas4, 1200, 300",
+                  "curvad5, 1000, 500\ncurvas4, 1500, 300"},
+    voce_catalogo{"montagne-sovrapposte", g::avviso, "%0",
+                  "Un tratto di montagna comincia prima della fine del precedente: per la "
+                  "regola dei 150 m e' memorizzato di tipo 3.",
+                  "montagna, 2450, 2600, 12\nmontagna, 2500, 2800, 2",
+                  "montagna, 2450, 2600, 12\nmontagna, 2800, 3000, 2"},
+    voce_catalogo{"montagna-rovesciata", g::avviso, "%0",
+                  "La fine del tratto viene prima del suo inizio: nessuna cella e' segnata, ma "
+                  "il tratto conta per la regola dei 150 m.",
+                  "montagna, 2600, 2450, 2", "montagna, 2450, 2600, 2"},
+    voce_catalogo{"rallentamento-oltre-limite", g::avviso, "%0",
+                  "Un rallentamento piu' veloce del limite della linea non rallenta nulla.",
+                  "velocita, 0, 80\nrallentamento, 7900, 100, 50, 0, 1, 0",
+                  "velocita, 0, 80\nrallentamento, 7900, 30, 50, 0, 1, 0"},
+    voce_catalogo{"rallentamento-campi-scambiati", g::avviso, "%0",
+                  "I campi di un rallentamento sono x (la posizione), v (la velocita'), l (la "
+                  "lunghezza), f_tt, f_ta, d_v: una velocita' enorme a pochi metri dall'inizio "
+                  "dice che i primi due sono scambiati.",
+                  "rallentamento, 30, 15500, 300, 0, 1, 0",
+                  "rallentamento, 15500, 30, 300, 0, 1, 0"},
+    voce_catalogo{"virgola-nel-commento", g::avviso, "%0",
+                  "Una riga di commento non ha virgole: alla virgola il commento finisce, e il "
+                  "resto della riga e' letto come parole chiave.",
+                  "- curve strette, poi rettilineo", "- curve strette poi rettilineo"},
+    voce_catalogo{"lunghezza-in-km", g::avviso, "%0",
+                  "La lunghezza del percorso e' in metri: un numero di poche centinaia e' "
+                  "probabilmente in km, e le righe oltre la griglia sono rifiutate (errore 15).",
+                  "lunghezza percorso, 24", "lunghezza percorso, 24000"},
+    voce_catalogo{"intestazione-sconosciuta", g::avviso, "%0",
+                  "Le intestazioni documentano il raggruppamento delle righe; una scritta male "
+                  "non cambia la lettura, ma forse non e' quella voluta.",
+                  "[pendnze]", "[pendenze]"},
     // The parser's warnings until each has an id of its own: the text says it all.
     voce_catalogo{"avviso-sorgente", g::avviso, "%0",
                   "Una riga che forse non dice cio' che l'autore intendeva: i file compilati "

@@ -143,6 +143,12 @@ bool lettore_campi::leggi_numero(larghezza w, int32_t& valore) {
   return entra;
 }
 
+void lettore_campi::vai_a_riga_seguente() {
+  if (corrente_.colonna == 1) return;
+  while (!fine() && !a_fine_riga()) avanza();
+  avanza();
+}
+
 posizione_testo lettore_campi::posizione_nel_campo(size_t k) const {
   posizione_testo p = inizio_;
   const size_t fino = k < grezzo_.size() ? k : grezzo_.size();

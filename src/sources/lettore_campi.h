@@ -41,6 +41,9 @@ class lettore_campi {
 
   // The end-of-file test made after a read.
   bool fine() const { return pos_ >= testo_.size(); }
+  // Moves the cursor to the start of the next line, unless it stands at the
+  // start of one already: the place to resume after a faulty row.
+  void vai_a_riga_seguente();
 
   // Where the field read last began, and its bytes as written (a numeric
   // field up to its ending space or comma, a text field with any quotes).

@@ -87,9 +87,30 @@ bool riconosciuta(std::string_view campo, sezione_sorgente s) {
   });
 }
 
-std::string_view piu_vicina(std::string_view campo, sezione_sorgente s) {
+std::optional<riga> tipo_riconosciuto(std::string_view campo, sezione_sorgente s) {
+  for (const tipo_riga& t : tipi_riga) {
+    if (t.sezione == s && riconosce(campo, t.quale)) return t.quale;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// "curva", the side letter the parser reads from the field ("s" anywhere:
+// left-hand) and the first class digit it holds.
+std::string curva_come(std::string_view campo) {
+  std::string r = "curva";
+  r += contiene(campo, "s") ? 's' : 'd';
+  const size_t cifra = campo.find_first_of("123456");
+  if (cifra != std::string_view::npos) r += campo[cifra];
+  return r;
+}
+
+}  // namespace
+
+std::string piu_vicina(std::string_view campo, sezione_sorgente s) {
   const std::string c = minuscole(senza_spazi(campo));
-  std::string_view migliore;
+  std::string migliore;
   size_t minima = SIZE_MAX;
   for (const tipo_riga& t : tipi_riga) {
     if (t.sezione != s) continue;
@@ -104,7 +125,7 @@ std::string_view piu_vicina(std::string_view campo, sezione_sorgente s) {
     const size_t d = distanza(confronto, scritta);
     if (d < minima) {
       minima = d;
-      migliore = t.scritta;
+      migliore = t.quale == riga::curva ? curva_come(campo) : std::string(t.scritta);
     }
   }
   return migliore;

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace scenario {
@@ -135,9 +137,13 @@ const tipo_riga& tipo_di(riga r);
 bool riconosce(std::string_view campo, riga r);
 // True when the field is a row of some kind of the section.
 bool riconosciuta(std::string_view campo, sezione_sorgente s);
+// The first row kind of the section that the keyword field names; none
+// when it names no kind.
+std::optional<riga> tipo_riconosciuto(std::string_view campo, sezione_sorgente s);
 // The row kind or header of the section nearest to a field that matched none
-// (a misspelling, a case slip); empty when none is close.
-std::string_view piu_vicina(std::string_view campo, sezione_sorgente s);
+// (a misspelling, a case slip); empty when none is close. A curve keeps the
+// side and class the field gives it.
+std::string piu_vicina(std::string_view campo, sezione_sorgente s);
 std::string_view intestazione_piu_vicina(std::string_view campo, bool linea);
 
 }  // namespace scenario

@@ -133,14 +133,18 @@ std::vector<diagnostico> dal_registro(const stato& s, const descrittore& r) {
       }
     }
     if (!e.nota.empty()) d.note.push_back({d.luogo, e.nota});
+    d.note.insert(d.note.end(), e.note.begin(), e.note.end());
     v.push_back(std::move(d));
   }
   for (size_t i = 0; i < avvisi.size(); ++i) {
     if (usato[i]) continue;
     diagnostico d;
-    d.id = avvisi[i].lettura ? "lettura-dubbia" : "avviso-sorgente";
+    d.id = id_avviso(avvisi[i]);
     d.luogo = intervallo(avvisi[i].luogo);
+    d.luogo.colonna_fine = avvisi[i].colonna_fine;
     d.argomenti.push_back(avvisi[i].testo);
+    d.note = avvisi[i].note;
+    d.correzioni = avvisi[i].correzioni;
     v.push_back(std::move(d));
   }
   return v;

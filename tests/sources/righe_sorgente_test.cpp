@@ -101,6 +101,10 @@ TEST(RigheSorgente, LaParolaPiuVicinaAUnoSbaglio) {
       {"stazoine", sezione_sorgente::corpo_treno, "stazione"},
       {"pendneza", sezione_sorgente::corpo_linea, "pendenza"},
       {"cruvad5", sezione_sorgente::corpo_linea, "curvad5"},
+      // A curve keeps its side and class: "s" anywhere is a left-hand curve.
+      {"cruvas5", sezione_sorgente::corpo_linea, "curvas5"},
+      {"CRUVAS4", sezione_sorgente::corpo_linea, "curvas4"},
+      {"cruvad", sezione_sorgente::corpo_linea, "curvad"},
       {"velocta", sezione_sorgente::corpo_treno, "velocita"},
       {"numero vettrue", sezione_sorgente::corpo_treno, "numero vetture"},
       {"lungheza percorso", sezione_sorgente::generale_linea, "lunghezza percorso"},

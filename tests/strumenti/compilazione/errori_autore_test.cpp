@@ -138,6 +138,77 @@ std::vector<caso_autore> casi() {
       {"una riga dopo [fine]",
        {{T, "[fine]", "[fine]\r\nsabbia, 3"}},
        {T + ":71:1: avviso: riga dopo [fine]: il file dovrebbe finire con [fine]"}},
+      // Rows that lose a field and take the next row's keyword as a value.
+      {"una stazione con un campo in meno",
+       {{T, "0,   0, 0, 0, CORNASCO", "0,   0, 0, CORNASCO"}},
+       {"?"},
+       false},
+      {"un segnale con un campo in meno",
+       {{T, "segnale,   10700,   1, 3, 1,  0, 0,    0,  0,0,0, 0",
+         "segnale,   10700,   1, 3, 1,  0, 0,    0,  0,0,0"}},
+       {"?"},
+       false},
+      {"un orologio scritto con i due punti",
+       {{T, "orologio,    17              33            30 ", "orologio, 8:10:00"}},
+       {"?"},
+       false},
+      // Errors at their cause, with the rule and its numbers.
+      {"un limite che diviso per 5 non entra in un byte",
+       {{T, "velocita,   24600,    40", "velocita,   24600,    2000"}},
+       {"?"},
+       false},
+      {"l'ultimo limite che non entra in un byte",
+       {{T, "velocita,   35200,    80", "velocita,   35200,    2000"}},
+       {"?"},
+       false},
+      {"un tipo di stazione oltre 255",
+       {{T, "stazione,   13450, 22,", "stazione,   13450, 300,"}},
+       {"?"},
+       false},
+      {"due stazioni troppo vicine",
+       {{T, "stazione,   13450, 22,  400", "stazione,   12350, 22,  400"}},
+       {"?"},
+       false},
+      {"un segnale su un segnale", {{T, "segnale,   11450", "segnale,   10700"}}, {"?"}, false},
+      {"un segnale troppo vicino all'inizio",
+       {{T, "segnale,   10700", "segnale,     200"}},
+       {"?"},
+       false},
+      {"la lunghezza del percorso in km",
+       {{L, "lunghezza percorso,    96000", "lunghezza percorso,    24"}},
+       {"?"},
+       false},
+      {"un'origine fuori dai 50 m nella linea e un segnale su un segnale nel treno",
+       {{L, "progressiva chilometrica due,    14700", "progressiva chilometrica due,    14720"},
+        {T, "segnale,   11450", "segnale,   10700"}},
+       {"?"},
+       false},
+      // Readings the files hold as written, likely not meant.
+      {"una posizione fuori dal passo di 50 m",
+       {{T, "segnale,   20350", "segnale,   20370"}},
+       {"?"}},
+      {"una stazione oltre la fine del percorso",
+       {{T, "stazione,   95900,  2,  600", "stazione,   96500,  2,  600"}},
+       {"?"}},
+      {"due curve sovrapposte", {{L, "curvad5,  4300,  250", "curvad5,  4250,  250"}}, {"?"}},
+      {"un tratto di montagna rovesciato",
+       {{L, "montagna,   2450,  2600,  12", "montagna,   2600,  2450,  12"}},
+       {"?"}},
+      {"un rallentamento piu' veloce della linea",
+       {{T, "rallentamento,    7900,    30", "rallentamento,    7900,    100"}},
+       {"?"}},
+      {"un rallentamento con posizione e velocita' scambiate",
+       {{T, "rallentamento,    7900,    30,   50", "rallentamento,    30,    7900,   50"}},
+       {"?"}},
+      {"una virgola in un commento",
+       {{L, "- Altitudine iniziale Brossalenta = 9 m.", "- Altitudine iniziale, Brossalenta"}},
+       {"?"}},
+      // Values the files do not hold as written.
+      {"una cifra di segnale oltre 9", {{T, "2,  2,0,0, 230", "2,  12,0,0, 230"}}, {"?"}, false},
+      {"un'aderenza oltre il byte",
+       {{T, "aderenza,    6950,    90", "aderenza,    6950,    300"}},
+       {"?"},
+       false},
   };
 }
 
@@ -182,18 +253,28 @@ TEST(ErroriAutore, OgniSbaglioHaLaSuaDiagnosi) {
         compila_sorgenti(sorgenti, uscita, nomi.nome_linea, nomi.nome_treno, "", err);
     EXPECT_EQ(messaggi(err.str()), c.diagnosi) << err.str();
     EXPECT_EQ(e, c.scrive ? esito_strumento::fatto : esito_strumento::errore_compilazione);
-    if (!c.scrive) continue;
 
-    // Warnings change no byte: the default run's compile step gives the same files.
+    // The default run's compile step: its register decides what -A all writes.
     disco_memoria diretto = sorgenti;
     stato s{};
     s.nome_linea = nomi.nome_linea;
     s.nome_treno = nomi.nome_treno;
     memorizza_percorso(s, diretto, 1);
-    for (const std::string& f :
-         {nomi.linea_compilata(), nomi.treno_compilato(), nomi.griglia_compilata()}) {
-      EXPECT_EQ(uscita.file[f], diretto.file[f]) << f;
+    const std::vector<std::string> compilati{nomi.linea_compilata(), nomi.treno_compilato(),
+                                             nomi.griglia_compilata()};
+    if (s.codice_errore == 0) {
+      // With every diagnostic allowed, the files are exactly the compile step's.
+      disco_memoria permesso;
+      std::ostringstream err_permesso;
+      EXPECT_EQ(compila_sorgenti(sorgenti, permesso, nomi.nome_linea, nomi.nome_treno, "",
+                                 err_permesso, resa_diagnostica{tutti_a(azione_livello::permetti)}),
+                esito_strumento::fatto);
+      for (const std::string& f : compilati) EXPECT_EQ(permesso.file[f], diretto.file[f]) << f;
     }
+    if (!c.scrive) continue;
+
+    // Warnings change no byte: the default run's compile step gives the same files.
+    for (const std::string& f : compilati) EXPECT_EQ(uscita.file[f], diretto.file[f]) << f;
     // Taken as errors, the same warnings write nothing.
     disco_memoria nulla;
     std::ostringstream err_errori;
