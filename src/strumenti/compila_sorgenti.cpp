@@ -7,6 +7,7 @@
 
 #include "compiler/memorizza_percorso.h"
 #include "compiler/stato.h"
+#include "documents/documenti_compilazione.h"
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
 #include "strumenti/diagnosi.h"
@@ -59,6 +60,9 @@ esito_strumento compila_sorgenti(disco& sorgenti, disco& uscita, const std::stri
   if (s.diagnostica.memoria_esaurita) throw std::bad_alloc();
 
   const int32_t codice = esito.errore_fatale != 0 ? esito.errore_fatale : s.codice_errore;
+  // The document source's warnings join the compile's before they count.
+  sorgente_documenti documenti;
+  if (esito_io e = leggi_sorgente_documenti(s, raccolta, documenti); !e.ok) return guasto(e, err);
   const bool con_avvisi = avvisi != trattamento_avvisi::silenzia;
   const bool avvisi_fatali = avvisi == trattamento_avvisi::errori && !s.diagnostica.avvisi.empty();
   const bool pulita = codice == 0 && !avvisi_fatali;
@@ -68,6 +72,10 @@ esito_strumento compila_sorgenti(disco& sorgenti, disco& uscita, const std::stri
   if (!pulita) {
     if (codice == 0) err << "compila_scenario: avvisi trattati come errori\n";
     err << "compila_scenario: nessun file compilato scritto\n";
+  }
+  // The driver's documents join the compiled files' set.
+  if (pulita) {
+    if (esito_io e = scrivi_documenti(s, documenti, raccolta); !e.ok) return guasto(e, err);
   }
   if (!in_memoria) {
     if (!pulita) return esito_strumento::errore_compilazione;
