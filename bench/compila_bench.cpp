@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "compiler/memorizza_percorso.h"
+#include "documents/documenti.h"
+#include "sources/dati_documenti.h"
 #include "sources/dati_linea.h"
 #include "sources/dati_treno.h"
 #include "sources/nomi_file.h"
 #include "sources/scrittore_testo.h"
+#include "sources/sorgente_documenti.h"
 
 namespace scenario {
 namespace {
@@ -164,6 +167,34 @@ void BM_chilometro(benchmark::State& st) {
                                                  benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_chilometro)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The three driver's documents of a compiled scenario, with the document
+// source read each time, as compile does: the built-in scenario (arg 0) and a
+// generated route of that many metres, whose grid is scanned whole.
+void BM_documenti(benchmark::State& st) {
+  std::string linea = componi_testo(righe_linea());
+  std::string treno = componi_testo(righe_treno());
+  if (st.range(0) > 0) genera_sorgenti(static_cast<int32_t>(st.range(0)), linea, treno);
+  disco_conteggio d;
+  d.file[nomi.sorgente_linea()] = linea;
+  d.file[nomi.sorgente_treno()] = treno;
+  stato s;
+  s.trattieni_tracciato = false;
+  s.nome_linea = nomi.nome_linea;
+  s.nome_treno = nomi.nome_treno;
+  if (memorizza_percorso(s, d, 1).errore_fatale != 0 || s.codice_errore != 0) {
+    st.SkipWithError("compile failed");
+    return;
+  }
+  const std::string sorgente = componi_testo(righe_documenti());
+  for (auto _ : st) {
+    const documenti_testo t = documenti_di(s, leggi_documenti(sorgente, "d"));
+    benchmark::DoNotOptimize(t.scheda.data());
+    st.counters["byte"] =
+        static_cast<double>(t.scheda.size() + t.rallentamenti.size() + t.note.size());
+  }
+}
+BENCHMARK(BM_documenti)->Arg(0)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace scenario

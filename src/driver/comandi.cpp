@@ -184,8 +184,8 @@ int con_identificatori(const richiesta& r, std::ostream& err, nomi_uscite uscite
   const nomi_file n{r.operandi[0], r.operandi[1]};
   const fs::path letta = r.cartella.value_or(".");
   if (!cartella_esistente(letta, err)) return uscita_disco;
-  for (const std::string& f : {n.sorgente_linea(), n.sorgente_treno(), n.linea_compilata(),
-                               n.treno_compilato(), n.griglia_compilata()}) {
+  for (const std::string& f : {n.sorgente_linea(), n.sorgente_treno(), n.sorgente_documenti(),
+                               n.linea_compilata(), n.treno_compilato(), n.griglia_compilata()}) {
     if (non_regolare(letta / f, err)) return uscita_disco;
   }
   const fs::path scritta = r.cartella_uscita ? fs::path(*r.cartella_uscita) : letta;
@@ -240,7 +240,8 @@ int compila(const richiesta& r, std::ostream& out, std::ostream& err) {
   const prodotti_compilazione prodotti{r.vista, r.disegni};
   // The page and the pictures, when asked for, are outputs of the same set.
   const auto uscite = [prodotti](const nomi_file& n) {
-    std::vector<std::string> nomi{n.linea_compilata(), n.treno_compilato(), n.griglia_compilata()};
+    std::vector<std::string> nomi{n.linea_compilata(), n.treno_compilato(), n.griglia_compilata(),
+                                  n.scheda_treno(),    n.rallentamenti(),   n.note()};
     if (prodotti.vista) nomi.push_back(n.vista());
     if (prodotti.disegni) {
       nomi.push_back(n.pianta());
@@ -263,8 +264,8 @@ int compila(const richiesta& r, std::ostream& out, std::ostream& err) {
   if (auto errore = errore_identificatori(r, uscite)) return errore_uso(err, *errore);
   const nomi_file n{r.operandi[0], r.operandi[1]};
   return sorveglia_sorgenti(r.cartella.value_or("."), r.cartella.value_or("."),
-                            {n.sorgente_linea(), n.sorgente_treno()}, r.a_intervalli, una_volta,
-                            err);
+                            {n.sorgente_linea(), n.sorgente_treno(), n.sorgente_documenti()},
+                            r.a_intervalli, una_volta, err);
 }
 
 // explain ID: the id's long explanation; an unknown one is a usage error
@@ -305,14 +306,17 @@ const std::vector<descrizione_comando>& comandi() {
        {"CARTELLA"},
        {"force"},
        "scrive in CARTELLA (creata se manca) i due sorgenti dello\n"
-       "scenario predefinito, da cui partire",
+       "scenario predefinito e la sorgente dei suoi documenti, da\n"
+       "cui partire",
        esporta_in},
       {"compile",
        {"LINEA", "TRENO"},
        {"dir", "output-dir", "warnings-as-errors", "no-warnings", "warn", "allow", "deny",
         "diagnostics-format", "max-diagnostics", "watch", "view", "draw", "poll"},
        "compila LINEA_linea.txt e LINEA_TRENO-.txt e scrive\n"
-       "LINEA_linea.dat, LINEA_TRENO.sim e LINEA_TRENO.dat;\n"
+       "LINEA_linea.dat, LINEA_TRENO.sim e LINEA_TRENO.dat, e i\n"
+       "documenti del macchinista (scheda treno, rallentamenti,\n"
+       "note; con LINEA_TRENO_documenti.txt, se c'e');\n"
        "i sorgenti restano; con un errore indica file, riga e\n"
        "colonna e non scrive nulla; con --watch ricompila a ogni\n"
        "salvataggio",

@@ -27,6 +27,8 @@ struct nomi_file {
 
   std::string sorgente_linea() const { return nome_linea + "_linea.txt"; }
   std::string sorgente_treno() const { return treno("-.txt"); }
+  // The optional third source: what only the driver's documents need.
+  std::string sorgente_documenti() const { return treno("_documenti.txt"); }
   std::string note() const { return treno("_note.txt"); }
   std::string rallentamenti() const { return treno("_rallentamenti.txt"); }
   std::string scheda_treno() const { return treno("_scheda_treno.txt"); }

@@ -1,5 +1,6 @@
 #include "strumenti/esporta.h"
 
+#include "sources/dati_documenti.h"
 #include "sources/dati_linea.h"
 #include "sources/dati_treno.h"
 #include "sources/nome_stampabile.h"
@@ -9,7 +10,7 @@ namespace scenario {
 
 std::vector<std::string> sorgenti_predefinite() {
   const nomi_file nomi = nomi_file::predefiniti();
-  return {nomi.sorgente_linea(), nomi.sorgente_treno()};
+  return {nomi.sorgente_linea(), nomi.sorgente_treno(), nomi.sorgente_documenti()};
 }
 
 esito_strumento esporta(disco& d, bool sostituisci_esistenti, const std::string& prefisso,
@@ -24,12 +25,13 @@ esito_strumento esporta(disco& d, bool sostituisci_esistenti, const std::string&
     }
     if (esistenti) return esito_strumento::file_esistenti;
   }
-  // Both texts are made first and replace the older two as one set: an
-  // author's line source is never replaced when the train-run source fails.
+  // The texts are made first and replace the older ones as one set: an
+  // author's line source is never replaced when another source fails.
   const nomi_file nomi = nomi_file::predefiniti();
   disco_memoria testi;
   dati_linea(testi, nomi.nome_linea);
   dati_treno(testi, nomi.nome_linea, nomi.nome_treno);
+  dati_documenti(testi, nomi.nome_linea, nomi.nome_treno);
   std::vector<file_nuovo> insieme;
   for (const std::string& nome : sorgenti_predefinite()) {
     const std::string& t = testi.file[nome];

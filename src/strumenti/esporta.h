@@ -1,6 +1,7 @@
 // export: the two built-in sources, byte for byte what the default run writes
-// (the same writers), put on a disk for an author to start from. Sources
-// already there are an author's work: they are replaced only when asked.
+// (the same writers), and the built-in document source, put on a disk for an
+// author to start from. Sources already there are an author's work: they are
+// replaced only when asked.
 #pragma once
 
 #include <ostream>
@@ -12,7 +13,7 @@
 
 namespace scenario {
 
-// The names of the two built-in sources.
+// The names of the three built-in sources.
 std::vector<std::string> sorgenti_predefinite();
 
 // `prefisso` goes before each name in the messages (the directory as the

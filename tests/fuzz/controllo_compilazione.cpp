@@ -21,8 +21,10 @@
 #include "diagnostica/rendi_json.h"
 #include "diagnostica/rendi_sarif.h"
 #include "diagnostica/rendi_testo.h"
+#include "documents/documenti.h"
 #include "sources/disco.h"
 #include "sources/nomi_file.h"
+#include "sources/sorgente_documenti.h"
 #include "strumenti/diagnosi.h"
 
 namespace scenario {
@@ -350,6 +352,50 @@ std::string controlla_diagnosi(const stato& s, int32_t codice,
   return controlla_resa(s, codice, testi, righe);
 }
 
+// The three documents of a clean compile, with the train-run text read as a
+// document source too (whatever it holds): lines of plain bytes ended by
+// CR LF, each table's lines of one width, the notes within 78 columns.
+std::string controlla_documenti(const stato& s, const std::string& sorgente) {
+  const sorgente_documenti d = leggi_documenti(sorgente, "D");
+  const documenti_testo t = documenti_di(s, d);
+  for (const std::string* x : {&t.scheda, &t.rallentamenti, &t.note}) {
+    std::vector<std::string> righe;
+    size_t da = 0;
+    while (da < x->size()) {
+      const size_t a = x->find("\r\n", da);
+      if (a == std::string::npos) return "document line not ended by CR LF";
+      righe.push_back(x->substr(da, a - da));
+      da = a + 2;
+    }
+    if (righe.empty()) return "empty document";
+    size_t larghezza = 0;
+    bool dentro = false;
+    for (const std::string& r : righe) {
+      for (char c : r) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return "control byte in a document";
+      }
+      if (x == &t.note && r.size() > 78) return "notes line longer than 78";
+      // The form has one table; its lines are all of one width.
+      const bool di_tabella = r.rfind(" |", 0) == 0 && x == &t.rallentamenti;
+      if (di_tabella && !dentro) larghezza = r.size();
+      if (di_tabella && r.size() != larghezza) return "form table line of another width";
+      dentro = di_tabella;
+    }
+  }
+  // The card's body: from its heading to its closing rule, one width.
+  const size_t titolo = t.scheda.find(" | Vel.|");
+  if (titolo == std::string::npos) return "card without its table";
+  const size_t chiusura = t.scheda.find("\r\n\r\n", titolo);
+  if (chiusura == std::string::npos) return "card table not closed";
+  const size_t larghezza = t.scheda.find("\r\n", titolo) - titolo;
+  for (size_t da = titolo; da < chiusura;) {
+    const size_t a = t.scheda.find("\r\n", da);
+    if (a - da != larghezza) return "card table line of another width";
+    da = a + 2;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string controlla_compilazione(std::string_view ingresso) {
@@ -376,6 +422,9 @@ std::string controlla_compilazione(std::string_view ingresso) {
   if (con_treno) testi[nomi_prova().sorgente_treno()] = treno;
   const int32_t riportato = c.e.errore_fatale != 0 ? c.e.errore_fatale : c.s.codice_errore;
   if (std::string r = controlla_diagnosi(c.s, riportato, testi); !r.empty()) return r;
+  if (riportato == 0 && c.s.griglia_creata()) {
+    if (std::string r = controlla_documenti(c.s, treno); !r.empty()) return r;
+  }
   if (!ripeti) return "";
 
   // The same state compiled again: nothing of the first call may show.

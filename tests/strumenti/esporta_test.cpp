@@ -1,15 +1,26 @@
-// export: the two built-in sources exactly as the default run writes them;
-// an author's sources already there are kept unless replacing is asked for.
+// export: the two built-in sources exactly as the default run writes them,
+// and the built-in document source; an author's sources already there are
+// kept unless replacing is asked for.
 #include "strumenti/esporta.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "sources/dati_documenti.h"
 #include "strumenti/predefinito_prova.h"
 
 namespace scenario {
 namespace {
+
+// What export writes: the built-in sources and document source.
+disco_memoria esportati() {
+  disco_memoria d;
+  prova::metti_sorgenti_predefinite(d);
+  const nomi_file n = prova::nomi_predefiniti();
+  EXPECT_TRUE(dati_documenti(d, n.nome_linea, n.nome_treno).ok);
+  return d;
+}
 
 class disco_pieno : public disco_memoria {
  public:
@@ -22,9 +33,7 @@ TEST(Esporta, ScriveISorgentiComeLaRunPredefinita) {
   disco_memoria d;
   std::ostringstream err;
   EXPECT_EQ(esporta(d, false, "", err), esito_strumento::fatto);
-  disco_memoria atteso;
-  prova::metti_sorgenti_predefinite(atteso);
-  EXPECT_EQ(d.file, atteso.file);
+  EXPECT_EQ(d.file, esportati().file);
   EXPECT_EQ(err.str(), "");
 }
 
@@ -44,6 +53,10 @@ TEST(Esporta, NonSostituisceISorgentiDiUnAutoreSenzaForce) {
        "compila_scenario: mia/" + n.sorgente_linea() + " esiste gia' (--force per sostituirlo)\n" +
            "compila_scenario: mia/" + n.sorgente_treno() +
            " esiste gia' (--force per sostituirlo)\n"},
+      {"la sorgente dei documenti",
+       {n.sorgente_documenti()},
+       "compila_scenario: mia/" + n.sorgente_documenti() +
+           " esiste gia' (--force per sostituirlo)\n"},
   };
   for (const caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -57,9 +70,7 @@ TEST(Esporta, NonSostituisceISorgentiDiUnAutoreSenzaForce) {
 
     std::ostringstream err_forzato;
     EXPECT_EQ(esporta(d, true, "mia/", err_forzato), esito_strumento::fatto);
-    disco_memoria atteso;
-    prova::metti_sorgenti_predefinite(atteso);
-    EXPECT_EQ(d.file, atteso.file);
+    EXPECT_EQ(d.file, esportati().file);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "diagnostica/rendi_json.h"
 #include "diagnostica/rendi_sarif.h"
 #include "diagnostica/rendi_testo.h"
+#include "documents/documenti_compilazione.h"
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
 #include "strumenti/diagnosi.h"
@@ -63,6 +64,9 @@ esito_strumento compila_sorgenti(disco& sorgenti, disco& uscita, const std::stri
   if (s.diagnostica.memoria_esaurita) throw std::bad_alloc();
 
   const int32_t codice = esito.errore_fatale != 0 ? esito.errore_fatale : s.codice_errore;
+  // The document source's warnings join the compile's before they count.
+  sorgente_documenti documenti;
+  if (esito_io e = leggi_sorgente_documenti(s, raccolta, documenti); !e.ok) return guasto(e, err);
   // The engine keeps what will be shown; every renderer reads it once.
   motore_diagnostica motore(resa.impostazioni);
   for (diagnostico& d : diagnostici_compilazione(s, codice)) motore.registra(std::move(d));
@@ -89,6 +93,10 @@ esito_strumento compila_sorgenti(disco& sorgenti, disco& uscita, const std::stri
     if (codice == 0 && motore.avvisi_promossi() > 0)
       err << "compila_scenario: avvisi trattati come errori\n";
     err << "compila_scenario: nessun file compilato scritto\n";
+  }
+  // The driver's documents join the compiled files' set.
+  if (pulita) {
+    if (esito_io e = scrivi_documenti(s, documenti, raccolta); !e.ok) return guasto(e, err);
   }
   if (!in_memoria) {
     if (!pulita) return esito_strumento::errore_compilazione;

@@ -9,6 +9,11 @@
 #include <sstream>
 
 #include "compiler/sorgenti_prova.h"
+#include "documents/dati_note.h"
+#include "documents/dati_rallentamenti.h"
+#include "documents/dati_scheda.h"
+#include "sources/dati_documenti.h"
+#include "strumenti/esporta.h"
 #include "strumenti/predefinito_prova.h"
 
 namespace scenario {
@@ -38,8 +43,70 @@ TEST(CompilaSorgenti, UnaCompilazionePulitaScriveITreFileDellaRunPredefinita) {
             esito_strumento::fatto);
 
   EXPECT_EQ(err.str(), "");
-  EXPECT_EQ(uscita.file, prova::compilati_predefiniti().file);
+  // The compiled files, and the documents made with no document source.
+  auto attesi = prova::compilati_predefiniti().file;
+  for (const std::string& d : {n.scheda_treno(), n.rallentamenti(), n.note()}) {
+    ASSERT_EQ(uscita.file.count(d), 1u) << d;
+    attesi[d] = uscita.file[d];
+  }
+  EXPECT_EQ(uscita.file, attesi);
+  EXPECT_EQ(uscita.file[n.rallentamenti()], componi_testo(righe_rallentamenti()));
   EXPECT_EQ(sorgenti.file, testi) << "the author's sources stay";
+}
+
+TEST(CompilaSorgenti, GliEsportatiCompilatiDannoIDocumentiDellaRunPredefinita) {
+  const nomi_file n = prova::nomi_predefiniti();
+  disco_memoria sorgenti;
+  std::ostringstream err;
+  ASSERT_EQ(esporta(sorgenti, false, "", err), esito_strumento::fatto);
+  disco_memoria uscita;
+  EXPECT_EQ(compila_sorgenti(sorgenti, uscita, n.nome_linea, n.nome_treno, "", err),
+            esito_strumento::fatto);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(uscita.file[n.scheda_treno()], componi_testo(righe_scheda()));
+  EXPECT_EQ(uscita.file[n.rallentamenti()], componi_testo(righe_rallentamenti()));
+  EXPECT_EQ(uscita.file[n.note()], componi_testo(righe_note()));
+  EXPECT_EQ(uscita.file.size(), 6u);
+}
+
+TEST(CompilaSorgenti, GliAvvisiDellaSorgenteDeiDocumentiStannoNelRapporto) {
+  const nomi_file n = prova::nomi_predefiniti();
+  disco_memoria sorgenti;
+  prova::metti_sorgenti_predefinite(sorgenti);
+  sorgenti.file[n.sorgente_documenti()] =
+      "[generale]\r\nrango, V1\r\npassaggio, 4950, 17, 39, 0\r\n";
+  {
+    disco_memoria uscita;
+    std::ostringstream err;
+    EXPECT_EQ(compila_sorgenti(sorgenti, uscita, n.nome_linea, n.nome_treno, "mia/", err),
+              esito_strumento::fatto);
+    EXPECT_EQ(err.str(), "mia/" + n.sorgente_documenti() +
+                             ":3:1: avviso: riga \"passaggio\" a 4950 m: nessun punto della scheda "
+                             "treno in quel punto: ignorata\n"
+                             "passaggio, 4950, 17, 39, 0\n^\n");
+    EXPECT_NE(uscita.file[n.scheda_treno()].find("V1"), std::string::npos);
+  }
+  // Taken as errors, they stop every file, the documents too.
+  disco_memoria uscita;
+  std::ostringstream err;
+  EXPECT_EQ(compila_sorgenti(sorgenti, uscita, n.nome_linea, n.nome_treno, "", err,
+                             trattamento_avvisi::errori),
+            esito_strumento::errore_compilazione);
+  EXPECT_TRUE(uscita.file.empty());
+}
+
+TEST(CompilaSorgenti, UnErroreDellaCompilazioneNonScriveIDocumenti) {
+  const nomi_file n = prova::nomi_predefiniti();
+  disco_memoria sorgenti;
+  prova::metti_sorgenti_predefinite(sorgenti);
+  std::string& treno = sorgenti.file[n.sorgente_treno()];
+  treno.replace(treno.find("segnale,   11450"), 16, "segnale,   10700");
+  ASSERT_TRUE(dati_documenti(sorgenti, n.nome_linea, n.nome_treno).ok);
+  disco_memoria uscita;
+  std::ostringstream err;
+  EXPECT_EQ(compila_sorgenti(sorgenti, uscita, n.nome_linea, n.nome_treno, "", err),
+            esito_strumento::errore_compilazione);
+  EXPECT_TRUE(uscita.file.empty());
 }
 
 struct caso_rapporto {
