@@ -14,7 +14,7 @@
 #include "sources/dati_treno.h"
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
-#include "strumenti/disco_raccolta.h"
+#include "sources/disco_raccolta.h"
 
 namespace scenario {
 

@@ -10,7 +10,7 @@
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
 #include "strumenti/diagnosi.h"
-#include "strumenti/disco_raccolta.h"
+#include "sources/disco_raccolta.h"
 #include "strumenti/disegna.h"
 #include "strumenti/vista.h"
 

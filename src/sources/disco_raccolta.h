@@ -1,5 +1,5 @@
 // A disk layer for compiling an author's own sources. Reads go to the sources'
-// disk, each source at most byte_massimi_sorgente (compila_sorgenti.h), once:
+// disk, each source at most byte_massimi_sorgente, once:
 // the text is kept, to quote its lines in a report, and read again from it; a
 // deletion does nothing, so the author's sources are never lost. What the
 // compile writes waits for the caller: a replaced file is held in memory, a
@@ -8,6 +8,7 @@
 // together, and dropping the layer drops them.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,11 @@
 #include "sources/disco.h"
 
 namespace scenario {
+
+// The largest source compile reads: a source of the longest route (1000000 m)
+// with a row every 50 m is far below it. A larger one is refused, unread, as
+// a disk failure naming its size.
+inline constexpr uint64_t byte_massimi_sorgente = uint64_t{64} << 20;
 
 class disco_raccolta : public disco {
  public:

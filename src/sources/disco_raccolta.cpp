@@ -1,6 +1,4 @@
-#include "strumenti/disco_raccolta.h"
-
-#include "strumenti/compila_sorgenti.h"
+#include "sources/disco_raccolta.h"
 
 namespace scenario {
 
