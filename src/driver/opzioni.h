@@ -16,6 +16,8 @@ namespace scenario {
 
 struct descrizione_comando;
 
+class osservatore_temporanei;
+
 struct richiesta {
   const descrizione_comando* comando = nullptr;  // null with --help or --version
   bool aiuto = false;                            // --help, -h
@@ -35,6 +37,8 @@ struct richiesta {
   bool vista = false;                            // --view
   bool disegni = false;                          // --draw
   bool a_intervalli = false;                     // --poll
+  // Told of what the real disk does (tests only; null as shipped).
+  osservatore_temporanei* osservatore = nullptr;
 };
 
 // One command: its word, the names of its operands (their number is the

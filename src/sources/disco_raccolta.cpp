@@ -16,14 +16,6 @@ esito_io disco_raccolta::leggi(const std::string& nome, std::string& contenuto) 
   return e;
 }
 
-esito_io disco_raccolta::sostituisci(const std::string& nome, std::string_view contenuto) {
-  std::unique_ptr<bozza> b = uscita_.apri_bozza(nome);
-  b->scrivi(0, contenuto);
-  std::vector<std::unique_ptr<bozza>> una;
-  una.push_back(std::move(b));
-  return metti_al_posto(una);
-}
-
 esito_io disco_raccolta::metti_al_posto(std::vector<std::unique_ptr<bozza>>& bozze) {
   for (auto& b : bozze) {
     if (esito_io e = b->esito(); !e.ok) return e;

@@ -2,9 +2,9 @@
 // disk, each source at most byte_massimi_sorgente, once:
 // the text is kept, to quote its lines in a report, and read again from it; a
 // deletion does nothing, so the author's sources are never lost. What the
-// compile writes waits for the caller: a replaced file is held in memory, a
-// draft is opened on the output disk at once (a long plan is never held here)
-// and kept aside when put in place; `scrivi_su_uscita` puts them all in place
+// compile writes waits for the caller: each draft is opened on the output
+// disk at once (a long plan is never held here) and kept aside when put in
+// place; `scrivi_su_uscita` puts them all in place
 // together, and dropping the layer drops them.
 #pragma once
 
@@ -31,7 +31,6 @@ class disco_raccolta : public disco {
 
   bool esiste(const std::string& nome) override { return sotto_.esiste(nome); }
   esito_io leggi(const std::string& nome, std::string& contenuto) override;
-  esito_io sostituisci(const std::string& nome, std::string_view contenuto) override;
   esito_io elimina(const std::string&) override { return esito_io::riuscito(); }
   std::unique_ptr<bozza> apri_bozza(const std::string& nome) override {
     return uscita_.apri_bozza(nome);

@@ -13,7 +13,7 @@ namespace {
 
 class disco_pieno : public disco_memoria {
  public:
-  esito_io sostituisci(const std::string& nome, std::string_view) override {
+  esito_io deposita(const std::string& nome, std::string_view) override {
     return esito_io::fallito("pieno/" + nome, "No space left on device");
   }
 };
