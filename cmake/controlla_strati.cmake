@@ -23,10 +23,8 @@ set(_cartelle
   "compiler|documents/;strumenti/;lsp/;importa/;driver/"
   "sources|compiler/;documents/;strumenti/;lsp/;importa/;driver/"
   "diagnostica|sources/;compiler/;documents/;strumenti/;lsp/;importa/;driver/")
-# Known exceptions, each with the reason it stands for now.
-# The sources' disk of compile reads the size limit from the compile itself;
-# it moves down to the other disks, with its limit.
-set(_eccezioni "strumenti/disco_raccolta.cpp|strumenti/compilazione/compila_sorgenti.h")
+# Known exceptions, each with the reason it stands for now (none today).
+set(_eccezioni "")
 
 file(GLOB_RECURSE _file RELATIVE ${RADICE}/src ${RADICE}/src/*.h ${RADICE}/src/*.cpp)
 list(SORT _file)

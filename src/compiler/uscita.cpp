@@ -23,15 +23,20 @@ bool produci_record(const Elenco& elenco, bozza& b) {
 class bozza_a_pezzi : public bozza {
  public:
   explicit bozza_a_pezzi(const scrivi_pezzo& scrivi) : scrivi_(scrivi) {}
-  bool scrivi(uint64_t, std::string_view byte) override { return ok_ = ok_ && scrivi_(byte); }
+  bool scrivi(uint64_t, std::string_view byte) override {
+    dimensione_ += byte.size();
+    return ok_ = ok_ && scrivi_(byte);
+  }
   bool leggi(uint64_t, std::span<char>) override { return false; }
   bool tronca(uint64_t) override { return ok_; }
+  uint64_t dimensione() const override { return dimensione_; }
   esito_io esito() const override {
     return ok_ ? esito_io::riuscito() : esito_io::fallito("", "scrittura rifiutata");
   }
 
  private:
   const scrivi_pezzo& scrivi_;
+  uint64_t dimensione_ = 0;
   bool ok_ = true;
 };
 

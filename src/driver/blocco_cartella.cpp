@@ -9,8 +9,29 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace scenario {
+
+namespace {
+
+// The number the lock's holder wrote, read through the waiter's own
+// descriptor; empty while the holder has not written it yet.
+std::string processo_titolare(int fd) {
+  for (int prova = 0; prova < 10; ++prova) {
+    char b[24] = {};
+    const ssize_t n = ::pread(fd, b, sizeof b - 1, 0);
+    std::string t(b, n > 0 ? static_cast<size_t>(n) : 0);
+    if (!t.empty() && t.back() == '\n') {
+      t.pop_back();
+      if (!t.empty() && t.find_first_not_of("0123456789") == std::string::npos) return t;
+    }
+    ::usleep(20000);
+  }
+  return {};
+}
+
+}  // namespace
 
 blocco_cartella::blocco_cartella(const std::filesystem::path& cartella, std::ostream& err)
     : file_(cartella / nome_blocco) {
@@ -30,7 +51,7 @@ blocco_cartella::blocco_cartella(const std::filesystem::path& cartella, std::ost
         ::close(fd);
         return;
       }
-      annuncia_attesa(err, cartella, avvisato);
+      annuncia_attesa(err, cartella, processo_titolare(fd), avvisato);
       int r = 0;
       while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
       }
@@ -47,6 +68,12 @@ blocco_cartella::blocco_cartella(const std::filesystem::path& cartella, std::ost
     if (::fstat(fd, &aperto) == 0 && ::lstat(file_.c_str(), &al_nome) == 0 &&
         aperto.st_dev == al_nome.st_dev && aperto.st_ino == al_nome.st_ino) {
       fd_ = fd;
+      const std::string numero = std::to_string(::getpid()) + "\n";
+      // Unwritten, the holder is still waited for, only not named.
+      const bool scritto =
+          ::ftruncate(fd, 0) == 0 &&
+          ::pwrite(fd, numero.data(), numero.size(), 0) == static_cast<ssize_t>(numero.size());
+      static_cast<void>(scritto);
       return;
     }
     ::close(fd);

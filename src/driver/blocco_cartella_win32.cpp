@@ -32,7 +32,7 @@ blocco_cartella::blocco_cartella(const std::filesystem::path& cartella, std::ost
       esito_ = esito_io::fallito(file_.string(), std::system_category().message(codice));
       return;
     }
-    annuncia_attesa(err, cartella, avvisato);
+    annuncia_attesa(err, cartella, {}, avvisato);
     Sleep(20);
   }
 }

@@ -154,8 +154,8 @@ int esporta_in(const richiesta& r, std::ostream&, std::ostream& err) {
   if (!prepara_cartella(cartella, err)) return uscita_disco;
   blocco_cartella blocco(cartella, err);
   if (!blocco.esito().ok) return guasto(err, blocco.esito().file, blocco.esito().motivo);
-  togli_rimasugli(cartella, sorgenti_predefinite());
-  disco_esportazione d(cartella);
+  togli_rimasugli(cartella, sorgenti_predefinite(), err);
+  disco_esportazione d(cartella, r.osservatore);
   const int stato = stato_di(esporta(d, r.forza, prefisso(r.operandi[0]), err));
   if (stato == uscita_normale && cartella_del_programma(cartella)) {
     err << "compila_scenario: avviso: " << r.operandi[0]
@@ -193,9 +193,9 @@ int con_identificatori(const richiesta& r, std::ostream& err, nomi_uscite uscite
   // Runs writing into one folder take turns, so every set there is one run's.
   blocco_cartella blocco(scritta, err);
   if (!blocco.esito().ok) return guasto(err, blocco.esito().file, blocco.esito().motivo);
-  togli_rimasugli(scritta, uscite(n));
+  togli_rimasugli(scritta, uscite(n), err);
   disco_reale ingresso(letta);
-  disco_reale uscita(scritta);
+  disco_reale uscita(scritta, r.osservatore);
   return stato_di(fai(ingresso, uscita, r.operandi[0], r.operandi[1], prefisso(r.cartella), err));
 }
 
@@ -368,10 +368,11 @@ const std::vector<descrizione_comando>& comandi() {
 
 std::span<const descrizione_comando> tabella_comandi() { return comandi(); }
 
-int esegui_comando(const std::vector<std::string>& argomenti, std::ostream& out,
-                   std::ostream& err) {
-  const esito_opzioni o = interpreta_opzioni(argomenti, comandi());
+int esegui_comando(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err,
+                   osservatore_temporanei* osservatore) {
+  esito_opzioni o = interpreta_opzioni(argomenti, comandi());
   if (!o.r) return errore_uso(err, o.errore);
+  o.r->osservatore = osservatore;
   const richiesta& r = *o.r;
   if (r.aiuto) {
     out << testo_aiuto(comandi());

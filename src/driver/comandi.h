@@ -14,11 +14,15 @@
 
 namespace scenario {
 
+class osservatore_temporanei;
+
 // Every command, in the order of the help. A new command is one row here
 // and its handler.
 std::span<const descrizione_comando> tabella_comandi();
 
 // `argomenti` excludes the program's own name and is never empty.
-int esegui_comando(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err);
+// `osservatore`, when given, watches every disk the command writes through.
+int esegui_comando(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err,
+                   osservatore_temporanei* osservatore = nullptr);
 
 }  // namespace scenario

@@ -13,9 +13,9 @@
 #include "driver/errore.h"
 #include "sources/dati_linea.h"
 #include "sources/dati_treno.h"
+#include "sources/disco_raccolta.h"
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
-#include "strumenti/disco_raccolta.h"
 
 namespace scenario {
 
@@ -50,13 +50,35 @@ esito_io scrivi_documenti(disco& insieme, const stato& s) {
   return dati_scheda(insieme, s.nome_linea, s.nome_treno);
 }
 
-// The sources are deleted only once every output is in place: a run that
-// fails before leaves them, and the next run writes them again.
-esito_io elimina_sorgenti(disco& d, const stato& s) {
-  const nomi_file nomi{s.nome_linea, s.nome_treno};
-  if (auto e = d.elimina(nomi.sorgente_linea()); !e.ok) return e;
-  return d.elimina(nomi.sorgente_treno());
-}
+// The two sources are the run's own intermediate files: they go on every
+// way out, a failure included (a run stopped by a kill leaves them, and the
+// next run writes them again). A deletion that fails is reported only when
+// nothing else was.
+class sorgenti_temporanee {
+ public:
+  sorgenti_temporanee(disco& d, const stato& s) : d_(d), nomi_{s.nome_linea, s.nome_treno} {}
+  sorgenti_temporanee(const sorgenti_temporanee&) = delete;
+  sorgenti_temporanee& operator=(const sorgenti_temporanee&) = delete;
+  ~sorgenti_temporanee() {
+    if (eliminate_) return;
+    // Memory may be what ran out: the way out goes on without the deletion.
+    try {
+      elimina();
+    } catch (...) {
+    }
+  }
+  esito_io elimina() {
+    eliminate_ = true;
+    esito_io linea = d_.elimina(nomi_.sorgente_linea());
+    esito_io treno = d_.elimina(nomi_.sorgente_treno());
+    return linea.ok ? treno : linea;
+  }
+
+ private:
+  disco& d_;
+  nomi_file nomi_;
+  bool eliminate_ = false;
+};
 
 }  // namespace
 
@@ -67,6 +89,7 @@ int esegui(disco& d, finestra& f) {
   s.trattieni_tracciato = false;
   f.mostra_attendere();
 
+  sorgenti_temporanee sorgenti(d, s);
   if (auto e = scrivi_sorgenti(d, s); !e.ok) return riferisci_disco(e);
   // Every output is written first and then put in place as one set.
   disco_raccolta insieme(d, d);
@@ -74,7 +97,7 @@ int esegui(disco& d, finestra& f) {
   const esito_compilazione esito = memorizza_percorso(s, insieme, 1);
   if (!esito.io.ok) return riferisci_disco(esito.io);
   if (auto e = insieme.scrivi_su_uscita(); !e.ok) return riferisci_disco(e);
-  if (auto e = elimina_sorgenti(d, s); !e.ok) return riferisci_disco(e);
+  if (auto e = sorgenti.elimina(); !e.ok) return riferisci_disco(e);
   if (esito.errore_fatale != 0) {
     // The box stays " Errore n. N"; its meaning goes to standard error.
     const std::string riga =

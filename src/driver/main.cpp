@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "driver/esecuzione.h"
 #include "driver/file_programma.h"
 #include "driver/finestra.h"
+#include "driver/punto_di_rottura.h"
 #include "driver/uscita_standard.h"
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
@@ -98,7 +100,7 @@ int fallimento_io(const scenario::esito_io& e) {
   return scenario::uscita_disco;
 }
 
-int avvia() {
+int avvia(scenario::osservatore_temporanei* osservatore) {
   std::filesystem::path cartella;
   if (auto e = scenario::cartella_programma(cartella); !e.ok) return fallimento_io(e);
   auto finestra = scenario::crea_finestra();
@@ -107,19 +109,21 @@ int avvia() {
   scenario::blocco_cartella blocco(cartella, std::cerr);
   if (!blocco.esito().ok) return fallimento_io(blocco.esito());
   const scenario::nomi_file n = scenario::nomi_file::predefiniti();
-  scenario::togli_rimasugli(cartella, {n.sorgente_linea(), n.sorgente_treno(), n.note(),
-                                       n.rallentamenti(), n.scheda_treno(), n.linea_compilata(),
-                                       n.treno_compilato(), n.griglia_compilata()});
-  scenario::disco_reale disco(cartella);
+  scenario::togli_rimasugli(
+      cartella,
+      {n.sorgente_linea(), n.sorgente_treno(), n.note(), n.rallentamenti(), n.scheda_treno(),
+       n.linea_compilata(), n.treno_compilato(), n.griglia_compilata()},
+      std::cerr);
+  scenario::disco_reale disco(cartella, osservatore);
   return scenario::esegui(disco, *finestra);
 }
 
 // A tool: what it writes to standard output is checked to the final flush.
-int strumento(int argc, char** argv) {
+int strumento(int argc, char** argv, scenario::osservatore_temporanei* osservatore) {
   scenario::uscita_standard uscita;
   std::ostream out(&uscita);
-  const int stato =
-      scenario::esegui_comando(std::vector<std::string>(argv + 1, argv + argc), out, std::cerr);
+  const int stato = scenario::esegui_comando(std::vector<std::string>(argv + 1, argv + argc), out,
+                                             std::cerr, osservatore);
   const std::string motivo = uscita.chiudi();
   if (motivo.empty()) return stato;
   std::fprintf(stderr, "compila_scenario: uscita standard: %s\n", motivo.c_str());
@@ -143,7 +147,11 @@ int main(int argc, char** argv) {
   occupa_descrittori_chiusi();
 #endif
   try {
-    return argc > 1 ? strumento(argc, argv) : avvia();
+    std::unique_ptr<scenario::osservatore_temporanei> rottura;
+#ifdef SCENARIO_PUNTI_DI_ROTTURA
+    rottura = scenario::punto_di_rottura::da_ambiente();
+#endif
+    return argc > 1 ? strumento(argc, argv, rottura.get()) : avvia(rottura.get());
   } catch (const std::bad_alloc&) {
     return memoria_esaurita();
   } catch (const std::exception& e) {

@@ -18,6 +18,8 @@ namespace scenario {
 
 struct descrizione_comando;
 
+class osservatore_temporanei;
+
 struct richiesta {
   const descrizione_comando* comando = nullptr;  // null with --help or --version
   bool aiuto = false;                            // --help, -h
@@ -47,6 +49,8 @@ struct richiesta {
   // -W/-A/-D (--warn/--allow/--deny), --warnings-as-errors (-D all) and
   // --no-warnings (-A all), in the order written: a later one wins.
   std::vector<scelta_livello> livelli;
+  // Told of what the real disk does (tests only; null as shipped).
+  osservatore_temporanei* osservatore = nullptr;
 };
 
 // One command: its word, the names of its operands (their number is the

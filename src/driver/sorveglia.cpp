@@ -109,8 +109,15 @@ int sorveglia_sorgenti(const std::filesystem::path& cartella, const std::string&
     err << riga_guasto(esito_io::fallito(mostrata, motivo)) << "\n";
     return uscita_disco;
   }
+  // While it runs, a stop request ends the run rather than wait for it.
+  const auto compila_ora = [&] {
+    s->durante_compilazione(true);
+    const int stato = compila();
+    s->durante_compilazione(false);
+    return stato;
+  };
   riga(err, "compilazione di " + elenco(nomi));
-  riga(err, esito(compila_interrompibile(compila)));
+  riga(err, esito(compila_interrompibile(compila_ora)));
   for (;;) {
     riga(err, "in attesa di modifiche in " + nome_stampabile(mostrata) + " (" + s->modo() +
                   "); Ctrl-C per finire");
@@ -132,7 +139,7 @@ int sorveglia_sorgenti(const std::filesystem::path& cartella, const std::string&
     }
     riga(err,
          elenco(cambiati) + " modificat" + (cambiati.size() == 1 ? "o" : "i") + ": compilazione");
-    riga(err, esito(compila_interrompibile(compila)));
+    riga(err, esito(compila_interrompibile(compila_ora)));
   }
 }
 

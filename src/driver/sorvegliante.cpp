@@ -1,7 +1,9 @@
 // Linux: inotify on the sources' folder and a signalfd for SIGINT, SIGTERM and
 // SIGHUP (blocked while the watch runs, so they arrive as data, never in the
 // middle of a compile), both waited on with poll(); the periodic reading
-// waits on the signalfd between two looks. (Windows: sorvegliante_win32.cpp.)
+// waits on the signalfd between two looks. While a compile runs the mask is
+// as before the watch, so a request ends the run as it would any run.
+// (Windows: sorvegliante_win32.cpp.)
 #ifndef _WIN32
 
 #include "driver/sorvegliante.h"
@@ -13,7 +15,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 namespace scenario {
@@ -48,6 +49,7 @@ class sorvegliante_linux : public sorvegliante {
     sigaddset(&segnali, SIGINT);
     sigaddset(&segnali, SIGTERM);
     sigaddset(&segnali, SIGHUP);
+    trattenuti_ = segnali;
     if (pthread_sigmask(SIG_BLOCK, &segnali, &prima_) != 0) {
       motivo = "impossibile trattenere i segnali";
       return;
@@ -89,34 +91,33 @@ class sorvegliante_linux : public sorvegliante {
   }
 
   evento_sorveglianza attendi(int millisecondi) override {
-    using orologio = std::chrono::steady_clock;
-    const auto scadenza = orologio::now() + std::chrono::milliseconds(millisecondi);
-    for (;;) {
-      if (!inotify_) {
-        if (std::vector<std::string> c = impronte_.confronta(); !c.empty())
-          return {evento_sorveglianza::modifica, std::move(c), {}};
-      }
-      int attesa = inotify_ ? millisecondi : impronte_file::intervallo_ms;
-      if (millisecondi >= 0) {
-        const auto resto =
-            std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - orologio::now())
-                .count();
-        if (resto <= 0) return {};
-        attesa = static_cast<int>(std::min<long long>(attesa, resto));
-      }
-      pollfd fd[2] = {{segnali_->fd(), POLLIN, 0}, {inotify_ ? inotify_->fd() : -1, POLLIN, 0}};
-      const int n = poll(fd, 2, attesa);
-      if (n < 0 && errno != EINTR) return {evento_sorveglianza::guasto, {}, errore_sistema("poll")};
-      if (n <= 0) continue;
-      if (fd[0].revents != 0) {
-        signalfd_siginfo info{};
-        if (read(segnali_->fd(), &info, sizeof info) == static_cast<ssize_t>(sizeof info))
-          return {evento_sorveglianza::fine, {}, {}};
-      }
-      if (fd[1].revents != 0) {
-        evento_sorveglianza e = leggi_inotify();
-        if (e.tipo != evento_sorveglianza::nulla) return e;
-      }
+    return attendi_con_scadenza(
+        millisecondi, inotify_ ? nullptr : &impronte_,
+        [this](int attesa) -> std::optional<evento_sorveglianza> {
+          pollfd fd[2] = {{segnali_->fd(), POLLIN, 0}, {inotify_ ? inotify_->fd() : -1, POLLIN, 0}};
+          const int n = poll(fd, 2, attesa);
+          if (n < 0 && errno != EINTR)
+            return evento_sorveglianza{evento_sorveglianza::guasto, {}, errore_sistema("poll")};
+          if (n <= 0) return std::nullopt;
+          if (fd[0].revents != 0) {
+            signalfd_siginfo info{};
+            if (read(segnali_->fd(), &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+              return evento_sorveglianza{evento_sorveglianza::fine, {}, {}};
+          }
+          if (fd[1].revents != 0) {
+            evento_sorveglianza e = leggi_inotify();
+            if (e.tipo != evento_sorveglianza::nulla) return e;
+          }
+          return std::nullopt;
+        });
+  }
+
+  void durante_compilazione(bool in_corso) override {
+    if (!bloccati_) return;
+    if (in_corso) {
+      pthread_sigmask(SIG_SETMASK, &prima_, nullptr);
+    } else {
+      pthread_sigmask(SIG_BLOCK, &trattenuti_, nullptr);
     }
   }
 
@@ -164,6 +165,7 @@ class sorvegliante_linux : public sorvegliante {
   std::vector<std::string> nomi_;
   impronte_file impronte_;
   sigset_t prima_{};
+  sigset_t trattenuti_{};
   bool bloccati_ = false;
   bool pronto_ = false;
   std::unique_ptr<descrittore> segnali_;

@@ -3,13 +3,17 @@
 // of the changes where it can (inotify on Linux, ReadDirectoryChangesW on
 // Windows; the folder is watched, since editors save by writing a new file
 // and renaming it over the old); else, or when asked, the sources' size and
-// modification time are read every half second. A stop request that comes
-// during a compile is seen at the next wait: a compile is never cut short.
+// modification time are read every half second. While a compile runs, a
+// stop request ends the run at once, as it ends any run: the set being
+// replaced holds the requests only while its names change, and a run ended
+// earlier leaves the earlier set, whole, to the next run.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,9 @@ class sorvegliante {
   virtual evento_sorveglianza attendi(int millisecondi) = 0;
   // How the changes are learnt, for the user: "inotify", ...
   virtual std::string modo() const = 0;
+  // Between true and false a compile runs: stop requests are not held for
+  // the next wait but end the run.
+  virtual void durante_compilazione(bool in_corso) = 0;
 };
 
 // Watches the files `nomi` in `cartella`; `a_intervalli` asks for the
@@ -60,5 +67,14 @@ class impronte_file {
   std::vector<std::string> nomi_;
   std::vector<impronta> viste_;
 };
+
+// The wait with a deadline both watchers share: `passo` is given the
+// milliseconds it may wait (-1: as long as it takes) and returns an event,
+// or nothing to be asked again; after `millisecondi` (negative: never) the
+// result is `nulla`. A watcher that reads the sources periodically asks
+// `impronte` first at every step and never waits longer than its interval.
+evento_sorveglianza attendi_con_scadenza(
+    int millisecondi, impronte_file* impronte,
+    const std::function<std::optional<evento_sorveglianza>(int attesa)>& passo);
 
 }  // namespace scenario

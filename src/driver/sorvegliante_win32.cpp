@@ -4,7 +4,6 @@
 // reading waits on that event between two looks. (Linux: sorvegliante.cpp.)
 #include <windows.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
@@ -97,32 +96,28 @@ class sorvegliante_win32 : public sorvegliante {
   }
 
   evento_sorveglianza attendi(int millisecondi) override {
-    using orologio = std::chrono::steady_clock;
-    const auto scadenza = orologio::now() + std::chrono::milliseconds(millisecondi);
     const bool sistema = cartella_ != INVALID_HANDLE_VALUE;
-    for (;;) {
-      if (!sistema) {
-        if (std::vector<std::string> c = impronte_.confronta(); !c.empty())
-          return {evento_sorveglianza::modifica, std::move(c), {}};
-      }
-      DWORD attesa = sistema ? INFINITE : impronte_file::intervallo_ms;
-      if (millisecondi >= 0) {
-        const auto resto =
-            std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - orologio::now())
-                .count();
-        if (resto <= 0) return {};
-        attesa = static_cast<DWORD>(std::min<long long>(sistema ? resto : attesa, resto));
-      }
-      const HANDLE eventi[2] = {fine_, cambio_};
-      const DWORD w = WaitForMultipleObjects(sistema ? 2 : 1, eventi, FALSE, attesa);
-      if (w == WAIT_OBJECT_0) return {evento_sorveglianza::fine, {}, {}};
-      if (w == WAIT_TIMEOUT) continue;
-      if (w != WAIT_OBJECT_0 + 1) {
-        return {evento_sorveglianza::guasto, {}, errore_sistema("WaitForMultipleObjects")};
-      }
-      evento_sorveglianza e = leggi_cambi();
-      if (e.tipo != evento_sorveglianza::nulla) return e;
-    }
+    return attendi_con_scadenza(
+        millisecondi, sistema ? nullptr : &impronte_,
+        [this, sistema](int attesa) -> std::optional<evento_sorveglianza> {
+          const HANDLE eventi[2] = {fine_, cambio_};
+          const DWORD w = WaitForMultipleObjects(
+              sistema ? 2 : 1, eventi, FALSE, attesa < 0 ? INFINITE : static_cast<DWORD>(attesa));
+          if (w == WAIT_OBJECT_0) return evento_sorveglianza{evento_sorveglianza::fine, {}, {}};
+          if (w == WAIT_TIMEOUT) return std::nullopt;
+          if (w != WAIT_OBJECT_0 + 1) {
+            return evento_sorveglianza{
+                evento_sorveglianza::guasto, {}, errore_sistema("WaitForMultipleObjects")};
+          }
+          evento_sorveglianza e = leggi_cambi();
+          if (e.tipo != evento_sorveglianza::nulla) return e;
+          return std::nullopt;
+        });
+  }
+
+  // Without our handler the console's own ends the process at once.
+  void durante_compilazione(bool in_corso) override {
+    SetConsoleCtrlHandler(controllo_console, in_corso ? FALSE : TRUE);
   }
 
  private:

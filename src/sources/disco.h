@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace scenario {
@@ -23,16 +24,20 @@ struct esito_io {
   std::string motivo;
   // A read refused because the file holds more bytes than allowed: its size.
   std::optional<uint64_t> dimensione_rifiutata;
+  // What else the user may want to know: the temporary that failed, for one.
+  std::string nota;
 
   static esito_io riuscito() { return {}; }
   static esito_io fallito(std::string file, std::string motivo) {
-    return {false, std::move(file), std::move(motivo), std::nullopt};
+    return {false, std::move(file), std::move(motivo), std::nullopt, {}};
   }
   static esito_io troppo_grande(std::string file, uint64_t dimensione, uint64_t massimo) {
-    return {false, std::move(file),
+    return {false,
+            std::move(file),
             "file di " + std::to_string(dimensione) + " byte, oltre il massimo di " +
                 std::to_string(massimo),
-            dimensione};
+            dimensione,
+            {}};
   }
 };
 
@@ -53,17 +58,25 @@ struct file_nuovo {
 // leaves no trace.
 class bozza {
  public:
+  explicit bozza(std::string nome = {}) : nome_(std::move(nome)) {}
   virtual ~bozza() = default;
   virtual bool scrivi(uint64_t offset, std::string_view byte) = 0;
   virtual bool leggi(uint64_t offset, std::span<char> byte) = 0;
   virtual bool tronca(uint64_t dimensione) = 0;
+  // The bytes written so far end here.
+  virtual uint64_t dimensione() const = 0;
   virtual esito_io esito() const = 0;
+  // The file this draft becomes.
+  const std::string& nome() const { return nome_; }
+
+ private:
+  std::string nome_;
 };
 
-// A draft held in memory; the default of every disk, and the image writers' buffer.
+// A draft held in memory: the in-memory disk's, and the image writers' buffer.
 class bozza_memoria : public bozza {
  public:
-  explicit bozza_memoria(std::string nome = {}) : nome_(std::move(nome)) {}
+  explicit bozza_memoria(std::string nome = {}) : bozza(std::move(nome)) {}
   bool scrivi(uint64_t offset, std::string_view byte) override {
     if (contenuto.size() < offset + byte.size()) contenuto.resize(offset + byte.size());
     contenuto.replace(offset, byte.size(), byte);
@@ -78,15 +91,15 @@ class bozza_memoria : public bozza {
     contenuto.resize(dimensione);
     return true;
   }
+  uint64_t dimensione() const override { return contenuto.size(); }
   esito_io esito() const override { return {}; }
-  const std::string& nome() const { return nome_; }
 
   std::string contenuto;
-
- private:
-  std::string nome_;
 };
 
+// A disk writes in one way only: drafts, put in place together. Every other
+// write (a whole text, a file produced in pieces, several files at once) is a
+// helper on top of that path, so a set is always replaced as one.
 class disco {
  public:
   virtual ~disco() = default;
@@ -102,47 +115,27 @@ class disco {
     contenuto = std::move(letto);
     return esito_io::riuscito();
   }
-  // Replaces the whole file: afterwards it holds exactly these bytes.
-  virtual esito_io sostituisci(const std::string& nome, std::string_view contenuto) = 0;
   // Deleting a file that does not exist is no failure.
   virtual esito_io elimina(const std::string& nome) = 0;
 
-  // The same replacement for content too large to hold twice in memory. By
-  // default the pieces are gathered and handed to sostituisci.
-  virtual esito_io sostituisci_a_pezzi(const std::string& nome, const produttore& contenuto) {
-    std::string tutto;
-    contenuto([&tutto](std::string_view pezzo) {
-      tutto.append(pezzo);
-      return true;
-    });
-    return sostituisci(nome, tutto);
-  }
-  // Several files replaced as one: a disk that can do so writes them all
-  // before putting any in place. By default they are replaced one by one.
-  virtual esito_io sostituisci_insieme(const std::vector<file_nuovo>& file) {
-    for (const file_nuovo& f : file) {
-      if (esito_io e = sostituisci_a_pezzi(f.nome, f.contenuto); !e.ok) return e;
-    }
-    return esito_io::riuscito();
-  }
+  // A draft of file `nome`, to be put in place with metti_al_posto.
+  virtual std::unique_ptr<bozza> apri_bozza(const std::string& nome) = 0;
+  // Puts drafts this disk opened in place as one set: a failed draft stops
+  // it before any file is replaced.
+  virtual esito_io metti_al_posto(std::vector<std::unique_ptr<bozza>>& bozze) = 0;
 
-  // A draft of file `nome`, to be put in place with metti_al_posto. By default
-  // it is held in memory and handed whole to sostituisci_insieme.
-  virtual std::unique_ptr<bozza> apri_bozza(const std::string& nome) {
-    return std::make_unique<bozza_memoria>(nome);
+  // Replaces the whole file: afterwards it holds exactly these bytes.
+  esito_io sostituisci(const std::string& nome, std::string_view contenuto) {
+    return sostituisci_insieme(
+        {{nome, [contenuto](const scrivi_pezzo& scrivi) { return scrivi(contenuto); }}});
   }
-  // Puts drafts this disk opened in place as one replacement: a failed draft
-  // stops it before any file is replaced.
-  virtual esito_io metti_al_posto(std::vector<std::unique_ptr<bozza>>& bozze) {
-    std::vector<file_nuovo> file;
-    for (const auto& b : bozze) {
-      if (esito_io e = b->esito(); !e.ok) return e;
-      const auto* m = dynamic_cast<const bozza_memoria*>(b.get());
-      if (m == nullptr) return esito_io::fallito("", "bozza di un altro disco");
-      file.push_back({m->nome(), [m](const scrivi_pezzo& scrivi) { return scrivi(m->contenuto); }});
-    }
-    return sostituisci_insieme(file);
+  // The same replacement for content too large to hold twice in memory.
+  esito_io sostituisci_a_pezzi(const std::string& nome, const produttore& contenuto) {
+    return sostituisci_insieme({{nome, contenuto}});
   }
+  // Several files replaced as one set: each is written to its draft in
+  // order, then all are put in place together.
+  esito_io sostituisci_insieme(const std::vector<file_nuovo>& file);
 };
 
 // Files held in memory, keyed by name.
@@ -155,12 +148,32 @@ class disco_memoria : public disco {
     contenuto = it->second;
     return esito_io::riuscito();
   }
-  esito_io sostituisci(const std::string& nome, std::string_view contenuto) override {
-    file[nome] = std::string(contenuto);
-    return esito_io::riuscito();
-  }
   esito_io elimina(const std::string& nome) override {
     file.erase(nome);
+    return esito_io::riuscito();
+  }
+  std::unique_ptr<bozza> apri_bozza(const std::string& nome) override {
+    return std::make_unique<bozza_memoria>(nome);
+  }
+  // Read back through the draft's own interface: any disk's draft will do.
+  // Each file is then stored in turn, stopping at a refusal.
+  esito_io metti_al_posto(std::vector<std::unique_ptr<bozza>>& bozze) override {
+    std::vector<std::pair<std::string, std::string>> pronti;
+    for (const auto& b : bozze) {
+      if (esito_io e = b->esito(); !e.ok) return e;
+      std::string c(static_cast<size_t>(b->dimensione()), '\0');
+      if (!b->leggi(0, c)) return esito_io::fallito(b->nome(), "bozza illeggibile");
+      pronti.emplace_back(b->nome(), std::move(c));
+    }
+    for (const auto& [nome, c] : pronti) {
+      if (esito_io e = deposita(nome, c); !e.ok) return e;
+    }
+    return esito_io::riuscito();
+  }
+  // Where a file put in place is stored: the test disks that refuse or
+  // rewrite a file do it here.
+  virtual esito_io deposita(const std::string& nome, std::string_view contenuto) {
+    file[nome] = std::string(contenuto);
     return esito_io::riuscito();
   }
 

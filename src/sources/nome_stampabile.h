@@ -21,7 +21,8 @@ std::string nome_stampabile(std::string_view testo);
 std::string nome_json(std::string_view testo);
 
 // "compila_scenario: FILE: MOTIVO" for a failed operation, without the line
-// end, both parts made printable.
+// end, both parts made printable; a note, when there is one, on a second
+// line "compila_scenario: nota: ...".
 std::string riga_guasto(const esito_io& e);
 
 }  // namespace scenario

@@ -127,9 +127,9 @@ TEST(MemorizzaPercorso, UnErroreRegistratoNonFermaLaScrittura) {
 class disco_che_cede : public disco_memoria {
  public:
   explicit disco_che_cede(int n) : n_(n) {}
-  esito_io sostituisci(const std::string& nome, std::string_view contenuto) override {
+  esito_io deposita(const std::string& nome, std::string_view contenuto) override {
     if (--n_ == 0) return esito_io::fallito(nome, "disco pieno");
-    return disco_memoria::sostituisci(nome, contenuto);
+    return disco_memoria::deposita(nome, contenuto);
   }
 
  private:

@@ -128,9 +128,10 @@ TEST(CartelleOstili, LinkEFifoPiantatiNonSiSeguono) {
   }
 }
 
-// Past a file-size limit a write fails like a full disk: one line, status 2,
-// no temporary left, and the sources not deleted (the outputs are not all in
-// place), where the signal used to kill the run silently halfway.
+// Past a file-size limit a write fails like a full disk: status 2, one
+// line naming the user's file (the temporary that failed only in a note),
+// and nothing of the run's own left: no temporary, and not its two sources,
+// which go on every way out.
 TEST(CartelleOstili, UnLimiteAllaDimensioneDeiFileEUnGuastoDelDisco) {
   cartella_unica c;
   const fs::path p = c / "programma";
@@ -142,12 +143,15 @@ TEST(CartelleOstili, UnLimiteAllaDimensioneDeiFileEUnGuastoDelDisco) {
             c.percorso());
   EXPECT_EQ(r.stato, 2) << r.errori;
   const std::vector<std::string> m = messaggi_errore(r.errori);
-  ASSERT_EQ(m.size(), 1u) << r.errori;
-  const std::string coda = std::string(": ") + std::strerror(EFBIG);
-  EXPECT_EQ(m[0].substr(m[0].size() - std::min(m[0].size(), coda.size())), coda) << m[0];
+  ASSERT_EQ(m.size(), 2u) << r.errori;
+  EXPECT_EQ(m[0], "compila_scenario: " + (p / nomi.linea_compilata()).string() + ": " +
+                      std::strerror(EFBIG));
+  const std::string nota = "compila_scenario: nota: scrivendo il file temporaneo ";
+  ASSERT_EQ(m[1].substr(0, nota.size()), nota) << m[1];
+  EXPECT_TRUE(temporaneo_di(m[1].substr(nota.size()), p / nomi.linea_compilata())) << m[1];
   for (const std::string& u : uscite_predefinite()) EXPECT_EQ(leggi(p / u), precedente(u)) << u;
-  EXPECT_TRUE(fs::is_regular_file(p / nomi.sorgente_linea()));
-  EXPECT_TRUE(fs::is_regular_file(p / nomi.sorgente_treno()));
+  EXPECT_FALSE(fs::exists(p / nomi.sorgente_linea()));
+  EXPECT_FALSE(fs::exists(p / nomi.sorgente_treno()));
   EXPECT_TRUE(temporanei_in(p).empty());
   EXPECT_FALSE(fs::exists(p / ".compila_scenario.blocco"));
 }

@@ -23,13 +23,12 @@ class disco_prova : public disco_memoria {
  public:
   explicit disco_prova(const finestra_registro& f) : f_(f) {}
 
-  esito_io sostituisci(const std::string& nome, std::string_view contenuto) override {
+  esito_io deposita(const std::string& nome, std::string_view contenuto) override {
     if (f_.attendere == 0) scritto_prima_di_attendere = true;
     scritti.push_back(nome);
     if (nome == guasto_scrittura) return esito_io::fallito(nome, "guasto simulato");
-    if (nome == da_ritoccare)
-      return disco_memoria::sostituisci(nome, ritocco(std::string(contenuto)));
-    return disco_memoria::sostituisci(nome, contenuto);
+    if (nome == da_ritoccare) return disco_memoria::deposita(nome, ritocco(std::string(contenuto)));
+    return disco_memoria::deposita(nome, contenuto);
   }
   esito_io elimina(const std::string& nome) override {
     if (nome == guasto_eliminazione) return esito_io::fallito(nome, "guasto simulato");

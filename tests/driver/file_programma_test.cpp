@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -113,16 +117,16 @@ struct caso_guasto {
   const char* descrizione;
   ostacolo tipo;
   std::string motivo;
-  bool nomina_temporaneo;  // the failure names a temporary of the target, else the target
+  bool nomina_temporaneo;  // a temporary of the target failed: it follows in a note
 };
 
 TEST(DiscoReale, UnaSostituzioneFallitaNominaIlFileELasciaIlVecchio) {
   const caso_guasto casi[] = {
-      {"cartella inesistente", ostacolo::cartella_mancante, std::strerror(ENOENT), true},
+      {"cartella inesistente", ostacolo::cartella_mancante, std::strerror(ENOENT), false},
       {"una cartella al posto del file", ostacolo::destinazione_cartella, "non e' un file regolare",
        false},
       {"disco pieno", ostacolo::disco_pieno, std::strerror(ENOSPC), true},
-      {"cartella in sola lettura", ostacolo::sola_lettura, std::strerror(EACCES), true},
+      {"cartella in sola lettura", ostacolo::sola_lettura, std::strerror(EACCES), false},
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.descrizione);
@@ -155,10 +159,14 @@ TEST(DiscoReale, UnaSostituzioneFallitaNominaIlFileELasciaIlVecchio) {
     fs::permissions(c.percorso(), fs::perms::owner_all);
 
     EXPECT_FALSE(e.ok);
+    // The user's file is named; the temporary that failed, in a note.
+    EXPECT_EQ(e.file, (c / bersaglio).string());
+    const std::string nota = "scrivendo il file temporaneo ";
     if (caso.nomina_temporaneo) {
-      EXPECT_TRUE(temporaneo_di(e.file, c / bersaglio)) << e.file;
+      ASSERT_EQ(e.nota.substr(0, nota.size()), nota) << e.nota;
+      EXPECT_TRUE(temporaneo_di(e.nota.substr(nota.size()), c / bersaglio)) << e.nota;
     } else {
-      EXPECT_EQ(e.file, (c / bersaglio).string());
+      EXPECT_EQ(e.nota, "");
     }
     EXPECT_EQ(e.motivo, caso.motivo);
     if (caso.tipo == ostacolo::destinazione_cartella) {
@@ -187,7 +195,7 @@ TEST(DiscoReale, SostituisciInsiemeScriveTuttoPrimaDiSostituire) {
     esito_io e = d.sostituisci_insieme(
         {{"a.dat", testo("nuovo a")}, {"b.dat", testo("nuovo b")}, {"c.dat", testo("nuovo c")}});
     EXPECT_FALSE(e.ok);
-    EXPECT_TRUE(temporaneo_di(e.file, c / "c.dat")) << e.file;
+    EXPECT_EQ(e.file, (c / "c.dat").string());
     EXPECT_EQ(leggi(c / "a.dat"), "vecchio a");
     EXPECT_EQ(leggi(c / "b.dat"), "vecchio b");
     EXPECT_FALSE(fs::exists(c / "c.dat"));
@@ -283,21 +291,29 @@ TEST(DiscoReale, LeggiRestituisceIlFileIntero) {
   EXPECT_EQ(letto, contenuto);
 }
 
+// Only a plain file is read: a directory, or a FIFO nobody writes to (which
+// a blocking open would wait on for ever), is refused at once.
 TEST(DiscoReale, LeggiFallisceConIlMotivo) {
   cartella_prova c;
   fs::create_directory(c / "cartella");
-  disco_reale d(c.percorso());
-  const struct {
+  struct caso {
     const char* nome;
-    int errno_atteso;
-  } casi[] = {{"manca.txt", ENOENT}, {"cartella", errno_cartella}};
+    std::string motivo;
+  };
+  std::vector<caso> casi = {{"manca.txt", std::strerror(ENOENT)},
+                            {"cartella", "non e' un file regolare"}};
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo((c / "fifo").c_str(), 0600), 0);
+  casi.push_back({"fifo", "non e' un file regolare"});
+#endif
+  disco_reale d(c.percorso());
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.nome);
     std::string letto = "intatto";
     esito_io e = d.leggi(caso.nome, letto);
     EXPECT_FALSE(e.ok);
     EXPECT_EQ(e.file, (c / caso.nome).string());
-    EXPECT_EQ(e.motivo, std::strerror(caso.errno_atteso));
+    EXPECT_EQ(e.motivo, caso.motivo);
     EXPECT_EQ(letto, "intatto");
   }
 }
@@ -363,7 +379,7 @@ TEST(DiscoReale, UnaBozzaScriveAOffsetEPrendeIlPostoDelFile) {
 }
 
 // A draft the disk refuses: named with the system's reason, and no target replaced.
-TEST(DiscoReale, UnaBozzaSulDiscoPienoNominaIlTemporaneo) {
+TEST(DiscoReale, UnaBozzaSulDiscoPienoNominaIlFileEIlTemporaneoInNota) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   cartella_prova c;
   scrivi(c / "a.dat", "vecchio a");
@@ -378,7 +394,8 @@ TEST(DiscoReale, UnaBozzaSulDiscoPienoNominaIlTemporaneo) {
   EXPECT_FALSE(bozze[1]->scrivi(0, std::string(70000, 'b')));
   const esito_io e = d.metti_al_posto(bozze);
   EXPECT_FALSE(e.ok);
-  EXPECT_TRUE(temporaneo_di(e.file, c / "b.dat")) << e.file;
+  EXPECT_EQ(e.file, (c / "b.dat").string());
+  EXPECT_TRUE(temporaneo_di(e.nota.substr(e.nota.rfind(' ') + 1), c / "b.dat")) << e.nota;
   EXPECT_EQ(e.motivo, std::strerror(ENOSPC));
   EXPECT_EQ(leggi(c / "a.dat"), "vecchio a");
   EXPECT_EQ(leggi(c / "b.dat"), "vecchio b");

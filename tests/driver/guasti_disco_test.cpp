@@ -3,8 +3,9 @@
 // directory where a file should be, or a program directory taken away, for
 // N = 1, 2, … until the run completes; and the real program on a file system
 // that fills up or is mounted read-only. Every time: status 2, one line naming
-// the file and the system's reason, and each output of the earlier run either
-// untouched or (when the run had already replaced it) whole and new.
+// the file and the system's reason (a failed temporary only in a note after
+// it), and the outputs all the earlier ones or, when only the deletion of the
+// sources was left, all the new ones.
 #if !defined(_WIN32)
 
 #include <fcntl.h>
@@ -95,13 +96,12 @@ class disco_sabotato : public disco {
     prima({operazione::legge, nome});
     return reale_.leggi(nome, contenuto);
   }
-  esito_io sostituisci(const std::string& nome, std::string_view contenuto) override {
+  std::unique_ptr<bozza> apri_bozza(const std::string& nome) override {
     prima({operazione::scrive, nome});
-    return reale_.sostituisci(nome, contenuto);
+    return reale_.apri_bozza(nome);
   }
-  esito_io sostituisci_a_pezzi(const std::string& nome, const produttore& contenuto) override {
-    prima({operazione::scrive, nome});
-    return reale_.sostituisci_a_pezzi(nome, contenuto);
+  esito_io metti_al_posto(std::vector<std::unique_ptr<bozza>>& bozze) override {
+    return reale_.metti_al_posto(bozze);
   }
   esito_io elimina(const std::string& nome) override {
     prima({operazione::elimina, nome});
@@ -177,41 +177,43 @@ std::map<std::string, std::string> uscite_nuove(const fs::path& cartella) {
   return uscite_di(cartella);
 }
 
-// The operations of a complete run, in order: a failure can come at each.
-// The sources are deleted last, once every output is in place.
+// The operations of a complete run, in order (a write is a draft opened): a
+// failure can come at each. The sources are deleted last, once every output
+// is in place.
 std::vector<operazione> operazioni_di_una_run() {
   const nomi_file n = nomi_file::predefiniti();
   using o = operazione;
   return {{o::scrive, n.sorgente_linea()},
           {o::scrive, n.sorgente_treno()},
-          {o::legge, n.sorgente_linea()},
-          {o::legge, n.sorgente_treno()},
           {o::scrive, n.note()},
           {o::scrive, n.rallentamenti()},
           {o::scrive, n.scheda_treno()},
+          {o::legge, n.sorgente_linea()},
           {o::scrive, n.linea_compilata()},
+          {o::legge, n.sorgente_treno()},
           {o::scrive, n.treno_compilato()},
           {o::scrive, n.griglia_compilata()},
           {o::elimina, n.sorgente_linea()},
           {o::elimina, n.sorgente_treno()}};
 }
 
-// The line the run must give for the operation that failed: a write names
-// the temporary of its file.
-void controlla_riga(const std::string& riga, const fs::path& cartella, const operazione& o,
+// The line the run must give for the operation that failed: it names the
+// user's file; a write that failed in the file's temporary adds a note
+// naming it.
+void controlla_riga(const std::string& errori, const fs::path& cartella, const operazione& o,
                     int numero_errno) {
   const fs::path p = cartella / o.nome;
-  const std::string coda = std::string(": ") + std::strerror(numero_errno) + "\n";
-  const std::string inizio = "compila_scenario: ";
-  ASSERT_GT(riga.size(), inizio.size() + coda.size()) << riga;
-  ASSERT_EQ(riga.substr(0, inizio.size()), inizio) << riga;
-  ASSERT_EQ(riga.substr(riga.size() - coda.size()), coda) << riga;
-  const fs::path nominato = riga.substr(inizio.size(), riga.size() - inizio.size() - coda.size());
-  if (o.tipo == operazione::scrive) {
-    EXPECT_TRUE(temporaneo_di(nominato, p)) << riga;
-  } else {
-    EXPECT_EQ(nominato, p) << riga;
-  }
+  const size_t a_capo = errori.find('\n');
+  ASSERT_NE(a_capo, std::string::npos) << errori;
+  const std::string riga = errori.substr(0, a_capo);
+  EXPECT_EQ(riga, "compila_scenario: " + p.string() + ": " + std::strerror(numero_errno)) << errori;
+  const std::string resto = errori.substr(a_capo + 1);
+  if (resto.empty()) return;
+  const std::string nota = "compila_scenario: nota: scrivendo il file temporaneo ";
+  EXPECT_EQ(o.tipo, operazione::scrive) << errori;
+  ASSERT_EQ(resto.substr(0, nota.size()), nota) << errori;
+  EXPECT_TRUE(temporaneo_di(resto.substr(nota.size(), resto.size() - nota.size() - 1), p))
+      << errori;
 }
 
 struct caso_sabotaggio {
@@ -266,25 +268,39 @@ TEST(GuastiDisco, OgniOperazioneCheFallisceLasciaIntattoCioCheEraSulDisco) {
       }
       EXPECT_EQ(r.stato, uscita_disco) << r.errori;
       ASSERT_LT(fallita, r.operazioni.size()) << r.errori;
-      int atteso = ENOENT;
-      if (caso.tipo == sabotaggio::disco_pieno)
-        atteso = r.operazioni[i].tipo == operazione::scrive ? ENOSPC : EISDIR;
-      controlla_riga(r.errori, cartella, r.operazioni[fallita], atteso);
-
-      // The run stops at the failure, its sources not deleted. On the disk,
-      // each output replaced before it is the new one, whole; every other one
-      // is the earlier one, byte for byte.
-      EXPECT_EQ(r.operazioni.size(), fallita + 1) << "work went on after the failure";
-      const fs::path rimasta = caso.tipo == sabotaggio::cartella_tolta ? altrove : cartella;
-      const std::vector<std::string> tutte = uscite_predefinite();
-      size_t sostituite = 0;
-      for (size_t k = 0; k < fallita; ++k) {
-        const operazione& o = r.operazioni[k];
-        if (o.tipo == operazione::scrive && std::count(tutte.begin(), tutte.end(), o.nome) != 0)
-          ++sostituite;
+      const operazione& o = r.operazioni[fallita];
+      if (caso.tipo == sabotaggio::cartella_tolta) {
+        controlla_riga(r.errori, cartella, o, ENOENT);
+      } else if (o.tipo == operazione::scrive) {
+        controlla_riga(r.errori, cartella, o, ENOSPC);
+      } else if (o.tipo == operazione::elimina) {
+        controlla_riga(r.errori, cartella, o, EISDIR);
+      } else {
+        // A directory where a source is read: refused at its open.
+        EXPECT_EQ(r.errori, "compila_scenario: " + (cartella / o.nome).string() +
+                                ": non e' un file regolare\n");
       }
-      EXPECT_EQ(controlla_uscite(rimasta, nuove), sostituite);
-      nessun_temporaneo(rimasta);
+
+      // Nothing is written after the failure (a draft that failed while the
+      // parser goes on reading lets the read finish); only the run's own two
+      // sources are deleted. The set is replaced whole or not at all: every
+      // output is the new one when only the deletes were left, else the
+      // earlier one.
+      for (size_t k = fallita + 1; k < r.operazioni.size(); ++k)
+        EXPECT_NE(r.operazioni[k].tipo, operazione::scrive) << "a write after the failure";
+      const fs::path rimasta = caso.tipo == sabotaggio::cartella_tolta ? altrove : cartella;
+      const bool insieme_al_posto = o.tipo == operazione::elimina;
+      EXPECT_EQ(controlla_uscite(rimasta, nuove),
+                insieme_al_posto ? uscite_predefinite().size() : 0u);
+      // Drafts open when the folder was taken away stay in it, under names
+      // the next run there removes; where the folder stayed, none is left.
+      if (caso.tipo == sabotaggio::disco_pieno) nessun_temporaneo(rimasta);
+      if (caso.tipo == sabotaggio::disco_pieno) {
+        // Gone on this way out too (but for a directory put in a source's way).
+        for (const std::string& f :
+             {nomi_file::predefiniti().sorgente_linea(), nomi_file::predefiniti().sorgente_treno()})
+          EXPECT_FALSE(fs::is_regular_file(cartella / f)) << f;
+      }
     }
   }
 }
@@ -387,13 +403,16 @@ TEST(GuastiDisco, IlProgrammaSuUnDiscoPienoLasciaLeUscitePrecedenti) {
     } else {
       EXPECT_EQ(r.stato, 2) << r.errori;
       // The set is all or nothing: a file that did not fit left every output
-      // as it was; the line names the temporary of a source or an output.
+      // as it was; the line names a source or an output, and a note after
+      // it the temporary that failed.
       EXPECT_EQ(sostituite, 0u);
       std::vector<std::string> possibili = uscite_predefinite();
       possibili.push_back(n.sorgente_linea());
       possibili.push_back(n.sorgente_treno());
       const std::vector<std::string> messaggi = prova::messaggi_errore(r.errori);
-      ASSERT_EQ(messaggi.size(), 1u) << r.errori;
+      ASSERT_EQ(messaggi.size(), 2u) << r.errori;
+      EXPECT_EQ(messaggi[1].rfind("compila_scenario: nota: scrivendo il file temporaneo ", 0), 0u)
+          << r.errori;
       const std::string coda = std::string(": ") + std::strerror(ENOSPC);
       const std::string& m = messaggi[0];
       ASSERT_GT(m.size(), coda.size()) << m;
@@ -402,8 +421,9 @@ TEST(GuastiDisco, IlProgrammaSuUnDiscoPienoLasciaLeUscitePrecedenti) {
           m.substr(std::string("compila_scenario: ").size(),
                    m.size() - coda.size() - std::string("compila_scenario: ").size());
       EXPECT_TRUE(std::any_of(possibili.begin(), possibili.end(), [&](const std::string& f) {
-        return temporaneo_di(nominato, cartella / f);
-      })) << m;
+        return nominato == cartella / f &&
+               temporaneo_di(messaggi[1].substr(messaggi[1].rfind(' ') + 1), cartella / f);
+      })) << r.errori;
     }
     if (libero == 0) {
       EXPECT_EQ(r.stato, 2) << "nothing can be written on a full disk";

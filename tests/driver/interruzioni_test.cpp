@@ -70,8 +70,9 @@ dopo_uccisione controlla_cartella(const fs::path& cartella,
   for (const auto& v : fs::directory_iterator(cartella)) {
     const std::string nome = v.path().filename().string();
     if (v.path().extension() == ".nuovo" || v.path().extension() == ".vecchio" ||
-        nome == ".compila_scenario.blocco") {
-      // A temporary, or the lock file of a run killed while holding it.
+        nome == ".compila_scenario.blocco" || nome == ".compila_scenario.giornale") {
+      // A temporary, or the lock file or the journal of a run killed while
+      // holding them.
       d.temporanei = true;
     } else if (auto s = sorgenti.find(nome); s != sorgenti.end()) {
       d.sorgenti = true;
@@ -103,10 +104,6 @@ TEST(Interruzioni, UnaRunUccisaInQualunqueMomentoNonLasciaUsciteRotte) {
       0, std::chrono::duration_cast<std::chrono::nanoseconds>(durata).count() * 5 / 4);
   constexpr int uccisioni_volute = 120;
   int uccisioni = 0;
-  // Some kill fell while the run was writing: it left outputs half replaced,
-  // or temporaries, or the sources (the outputs are now replaced as one set
-  // in a few renames at the end, so a kill rarely falls between them).
-  bool a_meta = false;
   for (int prova_n = 0; uccisioni < uccisioni_volute; ++prova_n) {
     ASSERT_LT(prova_n, 20 * uccisioni_volute) << "the kills keep missing the run";
     posa_precedenti(cartella);
@@ -126,8 +123,6 @@ TEST(Interruzioni, UnaRunUccisaInQualunqueMomentoNonLasciaUsciteRotte) {
       ++uccisioni;
     }
     const dopo_uccisione d = controlla_cartella(cartella, nuove);
-    if ((d.nuove > 0 && d.nuove < uscite_predefinite().size()) || d.temporanei || d.sorgenti)
-      a_meta = true;
     if (f.uscito) {
       EXPECT_EQ(d.nuove, uscite_predefinite().size());
     }
@@ -135,15 +130,59 @@ TEST(Interruzioni, UnaRunUccisaInQualunqueMomentoNonLasciaUsciteRotte) {
     // Whatever the kill left, the next run goes through and replaces all.
     const prova::esito_processo dopo = prova::esegui_programma(eseguibile, errori);
     ASSERT_EQ(dopo.stato, 0) << dopo.errori;
-    EXPECT_TRUE(prova::messaggi_errore(dopo.errori).empty()) << dopo.errori;
+    // Nothing said, but that a set left halfway was completed.
+    for (const std::string& m : prova::messaggi_errore(dopo.errori))
+      EXPECT_NE(m.find("interrotta da un'esecuzione precedente"), std::string::npos) << m;
     const dopo_uccisione pulita = controlla_cartella(cartella, nuove);
     EXPECT_EQ(pulita.nuove, uscite_predefinite().size());
     EXPECT_FALSE(pulita.temporanei);
     EXPECT_FALSE(pulita.sorgenti);
     if (::testing::Test::HasFatalFailure()) return;
   }
-  // Otherwise every kill fell before or after the writing, and proved nothing.
-  EXPECT_TRUE(a_meta) << "no kill fell while the run was writing";
+}
+
+// The kill that falls between two renames of the set, which random moments
+// rarely hit, made certain by the test builds' hook: the program ends just
+// before its N-th change of a name, for the first N that leaves the outputs
+// half replaced. The next run finds the journal, says so in one line and
+// completes the set.
+TEST(Interruzioni, UnaRunUccisaAMetaInsiemeSiCompletaAllaRunSeguente) {
+  cartella_unica c;
+  const fs::path cartella = c / "programma";
+  const fs::path eseguibile = copia_programma(cartella);
+  const fs::path errori = c / "errori.txt";
+  ASSERT_EQ(prova::esegui_programma(eseguibile, errori).stato, 0);
+  std::map<std::string, std::string> nuove;
+  for (const std::string& u : uscite_predefinite()) nuove[u] = leggi(cartella / u);
+
+  for (int n = 1;; ++n) {
+    ASSERT_LT(n, 50) << "no kill point left the set half replaced";
+    // What the last kill left goes first: else this run would complete it.
+    for (const auto& v : fs::directory_iterator(cartella)) {
+      const std::string nome = v.path().filename().string();
+      if (nome != "compila_scenario" && nuove.count(nome) == 0) fs::remove(v.path());
+    }
+    posa_precedenti(cartella);
+    prova::avvio a = prova::avvio_predefinito(eseguibile, errori);
+    a.ambiente = prova::ambiente_con({{"COMPILA_SCENARIO_ROTTURA", std::to_string(n)}},
+                                     {"DISPLAY", "WAYLAND_DISPLAY"});
+    const prova::esito_processo f = prova::esegui(a);
+    ASSERT_FALSE(f.uscito) << "the run completed before any kill point left a mixed set";
+    const dopo_uccisione d = controlla_cartella(cartella, nuove);
+    if (d.nuove == 0 || d.nuove == uscite_predefinite().size()) continue;
+    SCOPED_TRACE("killed before name change " + std::to_string(n));
+    EXPECT_TRUE(fs::exists(cartella / ".compila_scenario.giornale"));
+    const prova::esito_processo dopo = prova::esegui_programma(eseguibile, errori);
+    ASSERT_EQ(dopo.stato, 0) << dopo.errori;
+    const std::vector<std::string> m = prova::messaggi_errore(dopo.errori);
+    ASSERT_EQ(m.size(), 1u) << dopo.errori;
+    EXPECT_NE(m[0].find("completata la sostituzione di 6 file"), std::string::npos) << m[0];
+    const dopo_uccisione pulita = controlla_cartella(cartella, nuove);
+    EXPECT_EQ(pulita.nuove, uscite_predefinite().size());
+    EXPECT_FALSE(pulita.temporanei);
+    EXPECT_FALSE(pulita.sorgenti);
+    break;
+  }
 }
 
 }  // namespace

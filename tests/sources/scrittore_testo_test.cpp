@@ -99,7 +99,7 @@ TEST(ScrittoreTesto, MarcatorePerPrimoDaUnFileVuoto) {
 // A disk that refuses every replacement, to see the failure come back.
 class disco_pieno : public disco_memoria {
  public:
-  esito_io sostituisci(const std::string& nome, std::string_view) override {
+  esito_io deposita(const std::string& nome, std::string_view) override {
     return esito_io::fallito(nome, "No space left on device");
   }
 };

@@ -24,7 +24,7 @@ disco_memoria esportati() {
 
 class disco_pieno : public disco_memoria {
  public:
-  esito_io sostituisci(const std::string& nome, std::string_view) override {
+  esito_io deposita(const std::string& nome, std::string_view) override {
     return esito_io::fallito("pieno/" + nome, "No space left on device");
   }
 };

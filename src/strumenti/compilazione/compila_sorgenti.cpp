@@ -14,7 +14,6 @@
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
 #include "strumenti/diagnosi.h"
-#include "strumenti/disco_raccolta.h"
 #include "strumenti/disegni/disegna.h"
 #include "strumenti/disegni/vista.h"
 

@@ -15,14 +15,10 @@
 
 #include "diagnostica/motore.h"
 #include "sources/disco.h"
+#include "sources/disco_raccolta.h"
 #include "strumenti/esito.h"
 
 namespace scenario {
-
-// The largest source compile reads: a source of the longest route (1000000 m)
-// with a row every 50 m is far below it. A larger one is refused, unread, as
-// a disk failure naming its size.
-inline constexpr uint64_t byte_massimi_sorgente = uint64_t{64} << 20;
 
 // How the diagnostics are told: the text form on `err`, or one JSON or
 // SARIF document on `documento` (standard output), the lines about the

@@ -224,10 +224,10 @@ class disco_rotto : public disco_memoria {
     if (lettura_) return esito_io::fallito("rotto/" + nome, "Input/output error");
     return disco_memoria::leggi(nome, contenuto);
   }
-  esito_io sostituisci_insieme(const std::vector<file_nuovo>& f) override {
+  esito_io metti_al_posto(std::vector<std::unique_ptr<bozza>>& b) override {
     if (!lettura_)
-      return esito_io::fallito("rotto/" + f.front().nome + ".nuovo", "No space left on device");
-    return disco_memoria::sostituisci_insieme(f);
+      return esito_io::fallito("rotto/" + b.front()->nome() + ".nuovo", "No space left on device");
+    return disco_memoria::metti_al_posto(b);
   }
 
  private:

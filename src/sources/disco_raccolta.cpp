@@ -1,6 +1,4 @@
-#include "strumenti/disco_raccolta.h"
-
-#include "strumenti/compilazione/compila_sorgenti.h"
+#include "sources/disco_raccolta.h"
 
 namespace scenario {
 
@@ -16,14 +14,6 @@ esito_io disco_raccolta::leggi(const std::string& nome, std::string& contenuto) 
   if (!e.ok) return e;
   contenuto = letti_.emplace(nome, std::move(letto)).first->second;
   return e;
-}
-
-esito_io disco_raccolta::sostituisci(const std::string& nome, std::string_view contenuto) {
-  std::unique_ptr<bozza> b = uscita_.apri_bozza(nome);
-  b->scrivi(0, contenuto);
-  std::vector<std::unique_ptr<bozza>> una;
-  una.push_back(std::move(b));
-  return metti_al_posto(una);
 }
 
 esito_io disco_raccolta::metti_al_posto(std::vector<std::unique_ptr<bozza>>& bozze) {
