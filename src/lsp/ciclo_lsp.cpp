@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "lsp/lettore_messaggi.h"
@@ -31,8 +32,12 @@ struct coda {
   bool chiusa = false;  // the server has stopped: nothing more is wanted
 };
 
+// Only small messages can be a cancellation; they are parsed to be sure, as
+// JSON may write the method's "/" escaped.
 bool e_annullamento(const std::string& corpo) {
-  return corpo.find("$/cancelRequest") != std::string::npos;
+  if (corpo.size() > 1024 || corpo.find("cancelRequest") == std::string::npos) return false;
+  const nlohmann::json j = nlohmann::json::parse(corpo, nullptr, false);
+  return j.is_object() && j.value("method", "") == "$/cancelRequest";
 }
 
 void leggi_tutto(const std::shared_ptr<coda>& q, std::istream& in) {
@@ -57,11 +62,6 @@ void leggi_tutto(const std::shared_ptr<coda>& q, std::istream& in) {
     }
     q->cambiata.notify_all();
   }
-}
-
-bool e_modifica(const std::string& corpo) {
-  return corpo.find("textDocument/didChange") != std::string::npos ||
-         corpo.find("textDocument/didOpen") != std::string::npos;
 }
 
 }  // namespace
@@ -100,6 +100,7 @@ int ciclo_lsp(std::istream& in, std::ostream& out, cartelle_sorgenti& cartelle, 
     q->byte -= m.corpo.size();
     q->cambiata.notify_all();
     lk.unlock();
+    const uint64_t modifiche = server.modifiche();
     switch (m.tipo) {
       case tipo_lettura::messaggio:
         server.ricevi(m.corpo, uscita);
@@ -116,7 +117,8 @@ int ciclo_lsp(std::istream& in, std::ostream& out, cartelle_sorgenti& cartelle, 
         break;
     }
     invia();
-    if (m.tipo == tipo_lettura::messaggio && e_modifica(m.corpo) && server.compilazioni_dovute()) {
+    // Each edit puts the compile off again, up to a second after the first.
+    if (server.modifiche() != modifiche && server.compilazioni_dovute()) {
       const auto ora = orologio::now();
       if (!in_attesa) prima_modifica = ora;
       in_attesa = true;

@@ -230,6 +230,7 @@ void server_lsp::apri(const json& params) {
   documenti_[uri] = {testo_documento(d.at("text").get<std::string>()),
                      d.value("version", int64_t{0})};
   dovute_.insert(uri);
+  ++modifiche_;
 }
 
 void server_lsp::cambia(const json& params) {
@@ -251,6 +252,7 @@ void server_lsp::cambia(const json& params) {
   if (d.contains("version") && d.at("version").is_number_integer())
     doc.versione = d.at("version").get<int64_t>();
   dovute_.insert(it->first);
+  ++modifiche_;
 }
 
 void server_lsp::chiudi(const json& params, std::vector<std::string>& uscita) {

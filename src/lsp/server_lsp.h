@@ -51,6 +51,8 @@ class server_lsp {
   void annulla(const json& id) { annullate_.insert(id.dump()); }
 
   bool compilazioni_dovute() const { return !dovute_.empty(); }
+  // Documents opened or changed so far: the loop's debounce counts on it.
+  uint64_t modifiche() const { return modifiche_; }
   void compila_dovute(std::vector<std::string>& uscita);
 
   // Milliseconds the loop waits after an edit before compiling.
@@ -93,6 +95,7 @@ class server_lsp {
   // URIs that received diagnostics from a pair, by that pair's line URI.
   std::map<std::string, std::set<std::string>> pubblicate_;
   std::set<std::string> annullate_;
+  uint64_t modifiche_ = 0;
 };
 
 }  // namespace scenario

@@ -81,10 +81,14 @@ TEST_F(Protocollo, SessioneCompletaSuiSorgentiPredefiniti) {
   // A planted mistake: a keyword misspelt.
   std::string t = treno;
   t.replace(t.find("segnale,   10700"), 7, "segnlae");
-  p.invia(
+  // Sent as some editors send it, the method's "/" escaped.
+  std::string apertura =
       notifica("textDocument/didOpen",
                {{"textDocument",
-                 {{"uri", uri_treno}, {"languageId", "scenario"}, {"version", 1}, {"text", t}}}}));
+                 {{"uri", uri_treno}, {"languageId", "scenario"}, {"version", 1}, {"text", t}}}})
+          .dump();
+  apertura.replace(apertura.find("textDocument/didOpen"), 20, "textDocument\\/didOpen");
+  p.scrivi_grezzo("Content-Length: " + std::to_string(apertura.size()) + "\r\n\r\n" + apertura);
   std::optional<json> d;
   do {
     d = p.attendi(nullptr, "textDocument/publishDiagnostics");
