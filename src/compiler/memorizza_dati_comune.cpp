@@ -51,14 +51,17 @@ void sorgente::controlla_caratteri(std::string_view letto_come) {
   registra_avviso(*avvisi_, std::move(w));
 }
 
-std::string sorgente::testo() {
+std::string sorgente::chiave() {
   std::string valore;
   if (!lettore_.leggi_testo(valore)) fallisci();
   campi_.push_back(luogo_campo());
-  if (avvisi_ != nullptr) {
-    controlla_caratteri(citato(valore));
-    controlla_spostamento();
-  }
+  if (avvisi_ != nullptr) controlla_caratteri(citato(valore));
+  return valore;
+}
+
+std::string sorgente::testo() {
+  std::string valore = chiave();
+  if (avvisi_ != nullptr) controlla_spostamento();
   return valore;
 }
 
@@ -118,7 +121,8 @@ void sorgente::controlla_spostamento() {
   if (spostata_ || chiave_.riga <= 0) return;
   const luogo_sorgente l = luogo_campo();
   if (l.riga <= chiave_.riga) return;
-  const std::string_view g = lettore_.campo_grezzo();
+  // A keyword of several words reaches a numeric field as its first word.
+  const std::string_view g = lettore_.come_testo();
   if (intero_semplice(g) || (!riconosciuta(g, sezione_) && !e_intestazione(g))) return;
   spostata_ = true;
   const size_t k = campi_.size() - 1;
@@ -214,12 +218,12 @@ void segna_posati(analisi& a, const esito_piazzamento& e) {
 
 bool leggi_chiave(analisi& a, sorgente& f, std::string& riga) {
   if (f.fine()) return false;
-  riga = f.testo();
+  riga = f.chiave();
   if (f.fine()) return false;
   // Two comments at most; a third is tested as a keyword field.
   for (int i = 0; i < 2 && e_commento(riga); ++i) {
     const luogo_sorgente commento = f.luogo_campo();
-    riga = f.testo();
+    riga = f.chiave();
     virgola_nel_commento(a, commento, f.luogo_campo());
     if (f.fine()) return false;
   }

@@ -68,6 +68,8 @@ class sorgente {
   sorgente& operator=(const sorgente&) = delete;
 
   std::string testo();
+  // A keyword field: a text field that starts a row, never one of its values.
+  std::string chiave();
   int32_t numero(larghezza w);
   int32_t lungo() { return numero(larghezza::lungo32); }
   bool fine() const { return lettore_.fine(); }
@@ -86,6 +88,7 @@ class sorgente {
   // Resuming after a faulty row: the next line, and where the field
   // warnings go from now on.
   void riga_seguente() { lettore_.vai_a_riga_seguente(); }
+  size_t avanzamento() const { return lettore_.avanzamento(); }
   void dirigi_avvisi(diagnostica* avvisi) { avvisi_ = avvisi; }
 
  private:

@@ -31,7 +31,7 @@ constexpr int32_t cursore_massimo_tracciato = 1000000;
 // has none.
 void cerca_generale(analisi& a, sorgente& f, std::string& riga) {
   for (;;) {
-    riga = f.testo();
+    riga = f.chiave();
     if (f.fine()) abbandona(errori::generale_mancante);
     if (contiene(riga, "[generale]")) {
       a.c.generale = f.luogo_campo();
@@ -116,13 +116,13 @@ void sezione_generale(analisi& a, sorgente& f) {
   std::string riga;
   for (;;) {
     if (f.fine()) return;
-    riga = f.testo();
+    riga = f.chiave();
     if (f.fine()) return;
     // Up to ten comments; the field read in their place is examined even
     // when it reaches the end of the file.
     for (int i = 0; i < 10 && e_commento(riga); ++i) {
       const luogo_sorgente commento = f.luogo_campo();
-      riga = f.testo();
+      riga = f.chiave();
       virgola_nel_commento(a, commento, f.luogo_campo());
     }
     a.riga_corrente = f.luogo_campo();
@@ -363,12 +363,12 @@ void riprendi_sorgente_linea(analisi& b, sorgente& f) {
     con_ripresa(b, f, [&] { sezione_generale(b, f); });
     b.c.sezione = sezione_sorgente::corpo_linea;
     b.fase = fase_lettura::corpo;
-    bool pronto = false;
-    con_ripresa(b, f, [&] {
+    // The body is prepared once: a failure here does not depend on the line.
+    try {
       prepara_corpo(b);
-      pronto = true;
-    });
-    if (!pronto) return;
+    } catch (const guasto&) {
+      return;
+    }
   }
   con_ripresa(b, f, [&] { leggi_corpo(b, f, gestori_corpo); });
   osserva_mancanti(b, f.luogo_campo().file);

@@ -66,6 +66,7 @@ bool registra_in_ripresa(analisi& b, int32_t codice, std::optional<int32_t> posi
 
 void con_ripresa(analisi& b, sorgente& f, const std::function<void()>& passo) {
   for (;;) {
+    const size_t prima = f.avanzamento();
     try {
       passo();
       return;
@@ -88,6 +89,8 @@ void con_ripresa(analisi& b, sorgente& f, const std::function<void()>& passo) {
     }
     if (f.fine()) return;
     f.riga_seguente();
+    // A step that fails where it stands would fail there again.
+    if (f.avanzamento() == prima) return;
   }
 }
 

@@ -23,7 +23,7 @@ void cerca_generale(analisi& a, sorgente& f, std::string& riga) {
   std::optional<luogo_sorgente> simile;
   size_t lunghezza_simile = 0;
   while (!f.fine()) {
-    riga = f.testo();
+    riga = f.chiave();
     if (contiene(riga, "[generale]")) {
       a.c.generale = f.luogo_campo();
       a.c.ultima_intestazione = 0;

@@ -143,6 +143,13 @@ bool lettore_campi::leggi_numero(larghezza w, int32_t& valore) {
   return entra;
 }
 
+std::string_view lettore_campi::come_testo() const {
+  const size_t da = static_cast<size_t>(grezzo_.data() - testo_.data());
+  size_t a = da;
+  while (a < testo_.size() && testo_[a] != ',' && !e_fine_riga(testo_[a])) ++a;
+  return testo_.substr(da, a - da);
+}
+
 void lettore_campi::vai_a_riga_seguente() {
   if (corrente_.colonna == 1) return;
   while (!fine() && !a_fine_riga()) avanza();

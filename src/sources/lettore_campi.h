@@ -44,6 +44,11 @@ class lettore_campi {
   // Moves the cursor to the start of the next line, unless it stands at the
   // start of one already: the place to resume after a faulty row.
   void vai_a_riga_seguente();
+  // The field read last as a text field would have read it: from its start
+  // to the next comma or line end (a numeric field stops at a space).
+  std::string_view come_testo() const;
+  // How far the cursor has gone: a reading that resumes must move it on.
+  size_t avanzamento() const { return pos_; }
 
   // Where the field read last began, and its bytes as written (a numeric
   // field up to its ending space or comma, a text field with any quotes).
