@@ -221,10 +221,12 @@ TEST(Generatori, ScenariCompilatiInMemoria) {
          EXPECT_EQ(v.size(), 44u);
          EXPECT_EQ(v.front().orario, "             17.34 ");
          EXPECT_EQ(v.back().luogo, "STAZIONE 40");
-         EXPECT_EQ(v.back().orario.substr(0, 7), " 19.11+");  // 17.34 + 39 x 150 s
+         // 17.34 + 39 x 150 s, the seconds left out of the rows.
+         EXPECT_EQ(v.back().orario, " 19.11             ");
          const riga_scheda* s6 = riga_di(v, "STAZIONE 06");
          ASSERT_NE(s6, nullptr);
-         EXPECT_EQ(s6->orario, " 17.46      17.46+ ");  // a 30 s stop, to the half minute
+         // 17.46 less a 30 s stop.
+         EXPECT_EQ(s6->orario, " 17.45+      17.46 ");
          const auto m = righe_modulo(c.testi.rallentamenti);
          ASSERT_EQ(m.size(), 1u);
          EXPECT_EQ(m[0].stazioni, "Stazione 21 - Stazione 22");

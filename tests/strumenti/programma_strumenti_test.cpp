@@ -110,6 +110,8 @@ TEST(ProgrammaStrumenti, EsportaNonSostituisceSenzaForce) {
   EXPECT_EQ(di_nuovo.errori, "compila_scenario: s/" + nomi.sorgente_linea() +
                                  " esiste gia' (--force per sostituirlo)\n" +
                                  "compila_scenario: s/" + nomi.sorgente_treno() +
+                                 " esiste gia' (--force per sostituirlo)\n" +
+                                 "compila_scenario: s/" + nomi.sorgente_documenti() +
                                  " esiste gia' (--force per sostituirlo)\n");
   EXPECT_EQ(leggi(b / "s" / nomi.sorgente_treno()), "il mio lavoro");
   EXPECT_EQ(b.strumento({"export", "--force", "s"}).stato, 0);

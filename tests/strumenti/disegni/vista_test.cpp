@@ -240,7 +240,11 @@ TEST(CompilaVista, PulitaScriveICompilatiIDisegniELaPagina) {
     EXPECT_TRUE(c.uscita.file.count(nome) && c.uscita.file.at(nome) == contenuto)
         << nome << ": the compiled files and the drawings as compile and draw write them";
   }
-  ASSERT_EQ(c.uscita.file.size(), 6u);
+  // With the three driver's documents of the same set.
+  ASSERT_EQ(c.uscita.file.size(), 9u);
+  for (const std::string& d :
+       {predefiniti.scheda_treno(), predefiniti.rallentamenti(), predefiniti.note()})
+    EXPECT_EQ(c.uscita.file.count(d), 1u) << d;
   const std::string& h = c.uscita.file.at(predefiniti.vista());
   EXPECT_NE(h.find("<section id=\"diagnostica\" class=\"pulita\">\n<h2>Compilazione: 0 errori, "
                    "0 avvisi</h2>\n<p>File compilati scritti.</p>"),
@@ -254,7 +258,7 @@ TEST(CompilaVista, PulitaScriveICompilatiIDisegniELaPagina) {
       << "the same page below the messages";
 
   compilazione_in_memoria solo_disegni(predefiniti, {false, true});
-  EXPECT_EQ(solo_disegni.uscita.file.size(), 5u);
+  EXPECT_EQ(solo_disegni.uscita.file.size(), 8u);
   EXPECT_EQ(solo_disegni.uscita.file.count(predefiniti.vista()), 0u);
 }
 
