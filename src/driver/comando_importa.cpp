@@ -16,15 +16,6 @@
 
 namespace scenario {
 
-namespace {
-
-int errore_uso_importa(std::ostream& err, const std::string& motivo) {
-  err << "compila_scenario: " << nome_stampabile(motivo) << "\n" << suggerimento_aiuto();
-  return uscita_uso;
-}
-
-}  // namespace
-
 #ifndef SCENARIO_CON_IMPORTA
 
 int importa_osm(const richiesta&, std::ostream&, std::ostream& err) {
@@ -37,6 +28,11 @@ int importa_osm(const richiesta&, std::ostream&, std::ostream& err) {
 namespace {
 
 namespace fs = std::filesystem;
+
+int errore_uso_importa(std::ostream& err, const std::string& motivo) {
+  err << "compila_scenario: " << nome_stampabile(motivo) << "\n" << suggerimento_aiuto();
+  return uscita_uso;
+}
 
 // An elevation tile holds at most 3601 x 3601 samples of two bytes.
 constexpr uint64_t byte_massimi_quote = uint64_t{2} * 3601 * 3601;

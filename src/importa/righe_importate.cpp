@@ -199,6 +199,21 @@ struct compositore {
       l.push_back(s);
       chiesta.push_back(x.chiesta);
     }
+    // The compiler holds 78 stations: those met on the way go first, halts
+    // before stations, from the end of the line.
+    for (const bool fermate : {true, false}) {
+      auto& l = r.linea.stazioni;
+      for (size_t i = l.size(); i-- > 0 && l.size() > 78;) {
+        if (chiesta[i] || (l[i].tipo == tipo_stazione::fermata) != fermate) continue;
+        r.note.push_back("stazione " + l[i].nome + " omessa: piu' di 78 stazioni");
+        l.erase(l.begin() + static_cast<std::ptrdiff_t>(i));
+        chiesta.erase(chiesta.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+    if (r.linea.stazioni.size() > 78) {
+      r.errore = "piu' di 78 stazioni chieste con --via";
+      return false;
+    }
     for (const stazione_importata& s : r.linea.stazioni) {
       // The station point, in the cell before the area's end.
       const int32_t fine_area = s.posizione + s.lunghezza / 2;

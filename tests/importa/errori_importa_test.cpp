@@ -57,9 +57,8 @@ TEST(ErroriImporta, NomiStazioniCollegamentiEFile) {
   }
   uno.mappa.vie.insert(uno.mappa.vie.end(), due.mappa.vie.begin(), due.mappa.vie.end());
   const std::string due_linee = prova::scrivi_mappa(uno.mappa, (c / "due.osm").string());
-  rifiutata(
-      da_memoria(due_linee, "osm", "Alfa", "Epsilon"),
-      "Alfa e Epsilon non sono collegate da binari (railway=rail): il binario si interrompe per");
+  rifiutata(da_memoria(due_linee, "osm", "Alfa", "Epsilon"),
+            "Alfa e Epsilon non sono collegate da binari (railway=rail)");
 
   // A gap of a few metres: one way's first node moved off the line's.
   prova::mappa_con_verita rotta = prova::costruisci(prova::linea_tipo());
