@@ -54,6 +54,12 @@ std::vector<std::string_view> id_vicini(std::string_view id) {
   std::vector<std::pair<size_t, std::string_view>> tutti;
   for (const voce_catalogo& v : catalogo()) {
     size_t d = distanza(id, v.id);
+    // A misspelt word of the id ("stazoni" for stazioni-vicine) counts one more.
+    for (size_t da = 0; da <= v.id.size();) {
+      const size_t a = std::min(v.id.find('-', da), v.id.size());
+      d = std::min(d, distanza(id, v.id.substr(da, a - da)) + 1);
+      da = a + 1;
+    }
     if (!id.empty() &&
         (v.id.find(id) != std::string_view::npos || id.find(v.id) != std::string_view::npos))
       d = std::min<size_t>(d, 1);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "diagnostica/motore.h"
 #include "sources/disco.h"
@@ -31,6 +32,9 @@ inline constexpr uint64_t byte_massimi_sorgente = uint64_t{64} << 20;
 enum class formato_diagnostica { testo, json, sarif };
 
 struct resa_diagnostica {
+  resa_diagnostica() = default;
+  explicit resa_diagnostica(impostazioni_diagnostica i) : impostazioni(std::move(i)) {}
+
   impostazioni_diagnostica impostazioni;
   formato_diagnostica formato = formato_diagnostica::testo;
   std::ostream* documento = nullptr;  // for json and sarif; null: `err`

@@ -90,8 +90,7 @@ TEST(CompilaDiagnostici, NessunByteDiControlloInNessunaForma) {
   for (const formato_diagnostica f :
        {formato_diagnostica::testo, formato_diagnostica::json, formato_diagnostica::sarif}) {
     const esito_prova r = compila(linea({}), t, in_formato(f), {true, false});
-    const auto vista = r.uscita.file.find(nomi.vista());
-    const std::string pagina = vista == r.uscita.file.end() ? std::string() : vista->second;
+    const std::string pagina = r.uscita.file.at(nomi.vista());
     for (const std::string* testo : {&r.out, &r.err, &pagina}) {
       EXPECT_EQ(testo->find('\x1B'), std::string::npos) << *testo;
       EXPECT_EQ(testo->find('\x07'), std::string::npos) << *testo;
