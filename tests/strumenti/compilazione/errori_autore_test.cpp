@@ -4,11 +4,13 @@
 // same texts compiled by the default run's compile step.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "strumenti/compilazione/compila_sorgenti.h"
+#include "strumenti/json_prova.h"
 #include "strumenti/predefinito_prova.h"
 
 namespace scenario {
@@ -322,6 +324,76 @@ TEST(ErroriAutore, UnaRigaLunghissimaECitataInUnaFinestra) {
                           "...\": riga ignorata");
   EXPECT_EQ(righe[1], std::string(160, 'x') + "...");
   EXPECT_EQ(righe[2], "^");
+}
+
+}  // namespace
+}  // namespace scenario
+
+namespace scenario {
+namespace {
+
+// Three mistakes in the JSON form: the id, the level, the 0-based range, the
+// notes at their own rows and the fixes with their replacement.
+nlohmann::json json_di(const std::vector<modifica>& m) {
+  disco_memoria predefinito;
+  prova::metti_sorgenti_predefinite(predefinito);
+  disco_memoria sorgenti;
+  for (const auto& [nome, testo] : predefinito.file) sorgenti.file[nome] = applica(testo, m, nome);
+  disco_memoria uscita;
+  std::ostringstream err;
+  std::ostringstream out;
+  resa_diagnostica resa;
+  resa.formato = formato_diagnostica::json;
+  resa.documento = &out;
+  compila_sorgenti(sorgenti, uscita, nomi.nome_linea, nomi.nome_treno, "", err, resa);
+  EXPECT_EQ(prova::errore_json(out.str()), "") << out.str();
+  return nlohmann::json::parse(out.str(), nullptr, false);
+}
+
+const nlohmann::json* con_codice(const nlohmann::json& j, const std::string& codice) {
+  for (const auto& d : j["diagnostics"]) {
+    if (d["code"] == codice) return &d;
+  }
+  return nullptr;
+}
+
+nlohmann::json intervallo(int riga, int da, int a) {
+  return {{"start", {{"line", riga}, {"character", da}}},
+          {"end", {{"line", riga}, {"character", a}}}};
+}
+
+TEST(ErroriAutore, TreSbagliInJson) {
+  {
+    const nlohmann::json j = json_di({{L, "curvas4,  250", "cruvas4,  250"}});
+    const nlohmann::json* d = con_codice(j, "riga-ignorata");
+    ASSERT_NE(d, nullptr) << j.dump(1);
+    EXPECT_EQ((*d)["severity"], "error");
+    EXPECT_EQ((*d)["file"], L);
+    ASSERT_EQ((*d)["fixes"].size(), 1u);
+    EXPECT_EQ((*d)["fixes"][0]["newText"], "curvas4");
+    EXPECT_EQ((*d)["fixes"][0]["range"], intervallo(10, 0, 7));
+  }
+  {
+    const nlohmann::json j = json_di({{T, "0,   0, 0, 0, CORNASCO", "0,   0, 0, CORNASCO"}});
+    const nlohmann::json* d = con_codice(j, "riga-spostata");
+    ASSERT_NE(d, nullptr) << j.dump(1);
+    EXPECT_EQ((*d)["severity"], "error");
+    EXPECT_EQ((*d)["range"]["start"]["line"], 25);
+    ASSERT_EQ((*d)["notes"].size(), 1u);
+    EXPECT_EQ((*d)["notes"][0]["range"]["start"]["line"], 24);
+  }
+  {
+    const nlohmann::json j =
+        json_di({{T, "stazione,   13450, 22,  400", "stazione,   12350, 22,  400"}});
+    const nlohmann::json* d = con_codice(j, "stazioni-vicine");
+    ASSERT_NE(d, nullptr) << j.dump(1);
+    EXPECT_EQ((*d)["errorNumber"], 22);
+    ASSERT_EQ((*d)["notes"].size(), 2u);
+    EXPECT_NE((*d)["notes"][0]["message"].get<std::string>().find("ne servono almeno 350"),
+              std::string::npos);
+    EXPECT_EQ((*d)["notes"][1]["message"], "la stazione precedente, P.M. Km 11.959");
+    EXPECT_EQ((*d)["notes"][1]["range"]["start"]["line"], 23);
+  }
 }
 
 }  // namespace
