@@ -133,8 +133,14 @@ TEST_P(Sorveglia, RicompilaAOgniSalvataggioEFinisceConStato0) {
     EXPECT_EQ(leggi(cartella / n.vista()).find("errore 16"), std::string::npos);
   }
 
-  // Other files in the folder (the compiled ones among them) start nothing.
+  // The document source is watched too: the documents follow it.
   ASSERT_TRUE(s.attendi("in attesa di modifiche", 4)) << s.log();
+  prova::scrivi(cartella / n.sorgente_documenti(), "[generale]\r\nnumero treno, 4242\r\n");
+  ASSERT_TRUE(s.attendi("compilazione riuscita: file scritti", 4)) << s.log();
+  EXPECT_NE(leggi(cartella / n.scheda_treno()).find("TRENO n. 4242"), std::string::npos);
+
+  // Other files in the folder (the compiled ones among them) start nothing.
+  ASSERT_TRUE(s.attendi("in attesa di modifiche", 5)) << s.log();
   prova::scrivi(cartella / "appunti.txt", "x");
   std::this_thread::sleep_for(1200ms);
   EXPECT_EQ(s.log().find("appunti"), std::string::npos);
