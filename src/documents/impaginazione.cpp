@@ -155,11 +155,9 @@ namespace {
 std::string km_con(int64_t metri, char separatore) {
   const bool negativo = metri < 0;
   const uint64_t m = negativo ? 0 - static_cast<uint64_t>(metri) : static_cast<uint64_t>(metri);
-  char b[32];
-  std::snprintf(b, sizeof b, "%s%llu%c%03llu", negativo ? "-" : "",
-                static_cast<unsigned long long>(m / 1000), separatore,
-                static_cast<unsigned long long>(m % 1000));
-  return b;
+  const std::string resto = std::to_string(m % 1000);
+  return (negativo ? "-" : "") + std::to_string(m / 1000) + separatore +
+         std::string(3 - resto.size(), '0') + resto;
 }
 
 }  // namespace

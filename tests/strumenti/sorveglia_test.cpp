@@ -133,10 +133,16 @@ TEST_P(Sorveglia, RicompilaAOgniSalvataggioEFinisceConStato0) {
     EXPECT_EQ(leggi(cartella / n.vista()).find("errore 16"), std::string::npos);
   }
 
+  // The document source is watched too: the documents follow it.
+  ASSERT_TRUE(s.attendi("in attesa di modifiche", 4)) << s.log();
+  prova::scrivi(cartella / n.sorgente_documenti(), "[generale]\r\nnumero treno, 4242\r\n");
+  ASSERT_TRUE(s.attendi("compilazione riuscita: file scritti", 4)) << s.log();
+  EXPECT_NE(leggi(cartella / n.scheda_treno()).find("TRENO n. 4242"), std::string::npos);
+
   // Other files in the folder (the compiled ones among them) start nothing.
   // A source changed after the note is the event waited for: once its
   // compile is reported the watcher has met the note too, and let it be.
-  ASSERT_TRUE(s.attendi("in attesa di modifiche", 4)) << s.log();
+  ASSERT_TRUE(s.attendi("in attesa di modifiche", 5)) << s.log();
   const auto modifiche = [&s] {
     const std::string l = s.log();
     size_t n = 0;
@@ -148,7 +154,7 @@ TEST_P(Sorveglia, RicompilaAOgniSalvataggioEFinisceConStato0) {
   const size_t prima = modifiche();
   prova::scrivi(cartella / "appunti.txt", "x");
   salva_per_rinomina(linea, prova::linea({"pendenza, 1000, 13"}));
-  ASSERT_TRUE(s.attendi("compilazione riuscita: file scritti", 4)) << s.log();
+  ASSERT_TRUE(s.attendi("compilazione riuscita: file scritti", 5)) << s.log();
   EXPECT_EQ(s.log().find("appunti"), std::string::npos) << s.log();
   EXPECT_EQ(modifiche(), prima + 1) << s.log();
 
