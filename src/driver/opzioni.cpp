@@ -122,7 +122,7 @@ const std::array<descrizione_opzione, 26> opzioni{{
      "solo fino a questo chilometro (inspect);\nla stazione di arrivo (import)", nullptr,
      &richiesta::a_km, chilometri, false, std::nullopt, nullptr, "inspect"},
     {"via", '\0', "NOME", "una stazione per cui passare (ripetibile)", nullptr, nullptr, non_vuoto,
-     false, &richiesta::via},
+     false, std::nullopt, &richiesta::via},
     {"line", '\0', "LINEA", "il nome della linea (predefinito: dalle\ndue stazioni)", nullptr,
      &richiesta::linea, non_vuoto},
     {"train", '\0', "TRENO", "il nome del treno (predefinito: R1)", nullptr, &richiesta::treno,
