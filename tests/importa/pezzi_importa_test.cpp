@@ -116,7 +116,7 @@ TEST(PezziImporta, TesseraDiQuota) {
   std::string e;
   const auto sud_ovest = tessera_hgt::leggi("s01w002.hgt", b, e);
   ASSERT_TRUE(sud_ovest) << e;
-  EXPECT_TRUE(sud_ovest->quota({-0.5, -1.5}));
+  EXPECT_TRUE(sud_ovest->quota({-0.25, -1.75}));
 }
 
 TEST(PezziImporta, PendenzeDalleQuote) {

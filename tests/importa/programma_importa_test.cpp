@@ -59,7 +59,8 @@ TEST(ProgrammaImporta, DallEstrattoAllaVista) {
   EXPECT_EQ(r.stato, 0);
   EXPECT_EQ(r.errori, "");
   const std::string pagina = prova::leggi(uscita / "Alfa_Gamma_R1_vista.html");
-  for (const char* nome : {"Alfa", "Be'ta", "Gamma"})
+  // The apostrophe is written as an HTML entity.
+  for (const char* nome : {"<td>Alfa</td>", "<td>Be&#39;ta</td>", "<td>Gamma</td>"})
     EXPECT_NE(pagina.find(nome), std::string::npos) << nome;
 }
 
