@@ -7,10 +7,10 @@
 
 #include "compiler/memorizza_percorso.h"
 #include "compiler/stato.h"
+#include "sources/disco_raccolta.h"
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
 #include "strumenti/diagnosi.h"
-#include "sources/disco_raccolta.h"
 #include "strumenti/disegna.h"
 #include "strumenti/vista.h"
 
