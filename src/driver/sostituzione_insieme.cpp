@@ -237,7 +237,9 @@ std::string riprendi_insieme(const fs::path& cartella, osservatore_temporanei* o
   if (!voci) {
     // Cut before it was whole: no name of the set had changed yet.
     if (sis::voce_di(p) == sis::voce::file) rimuovi(o, p);
-    return dove + "scartato il giornale incompleto di una sostituzione mai iniziata";
+    return dove +
+           "scartato il giornale incompleto di una sostituzione interrotta da un'esecuzione "
+           "precedente prima di cominciare";
   }
   struct stato_membro {
     fs::path destinazione, nuovo, vecchio;

@@ -77,8 +77,10 @@ bool sostituisci_fino_a(const fs::path& c, long n) {
   rottura_in_processo r(n);
   disco_reale d(c, &r);
   std::vector<file_nuovo> file;
-  for (const auto& [nome, v] : nuovi())
-    file.push_back({nome, [v](const scrivi_pezzo& s) { return s(*v); }});
+  for (const auto& voce : nuovi()) {
+    const std::string testo = *voce.second;
+    file.push_back({voce.first, [testo](const scrivi_pezzo& s) { return s(testo); }});
+  }
   try {
     EXPECT_TRUE(d.sostituisci_insieme(file).ok);
   } catch (const uccisione&) {
