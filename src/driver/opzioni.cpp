@@ -80,7 +80,8 @@ std::string ora_minuti(const std::string& scritta, const std::string& argomento)
 }
 
 const std::array<descrizione_opzione, 26> opzioni{{
-    {"dir", 'C', "CARTELLA", "cartella dei file letti\n(predefinita: la cartella corrente)",
+    {"dir", 'C', "CARTELLA",
+     "cartella dei file letti (import: dei\nsorgenti scritti; predefinita: la\ncartella corrente)",
      nullptr, &richiesta::cartella, non_vuoto},
     {"output-dir", 'o', "CARTELLA",
      "cartella dei file scritti, creata\nse manca (predefinita: quella dei file letti)", nullptr,
