@@ -248,7 +248,12 @@ void leggi_corpo(analisi& a, sorgente& f, std::span<const gestore> gestori) {
         break;
       }
       a.s.diagnostica.luogo = a.riga_corrente;
-      annota_errore(a.s);
+      // The line source's own row beyond the grid said it already.
+      if (quindici_gia_detto(a.s)) {
+        a.s.diagnostica.note.clear();
+      } else {
+        annota_errore(a.s);
+      }
       resto_del_corpo(a, f, gestori);
       return;
     }
