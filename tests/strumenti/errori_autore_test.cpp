@@ -232,7 +232,10 @@ std::vector<caso_autore> casi() {
        {L + ":2:24: avviso: lunghezza del percorso 24 m: scritta in km? 24 km sono 24000 m",
         L + ":25:1: errore 15: riga oltre la fine della griglia",
         L + ":2:1: nota: la griglia finisce a 6950 m: la lunghezza del percorso e' 24 m, e una "
-            "posizione vi sta se posizione + 100 non supera 7000 m"},
+            "posizione vi sta se posizione + 100 non supera 7000 m",
+        T + ":22:14: avviso: stazione a 4900 m, oltre la fine del percorso (24 m): e' posto nel "
+            "margine della griglia",
+        L + ":2:1: nota: il percorso e' lungo 24 m"},
        false},
       {"un'origine fuori dai 50 m nella linea e un segnale su un segnale nel treno",
        {{L, "progressiva chilometrica due,    14700", "progressiva chilometrica due,    14720"},
