@@ -185,7 +185,9 @@ void ripresa(analisi& a, sorgenti_lette& l) {
       }
       b.fase = fase_lettura::cerca_generale;
       b.c = controlli_treno();
-      if (l.treno) {
+      // Without a grid every row of the train-run source would only repeat
+      // the line source's fault.
+      if (l.treno && t.griglia_creata()) {
         b.riga_corrente = {l.treno->luogo_campo().file, 0, 0};
         l.treno->dirigi_avvisi(&t.diagnostica);
         riprendi_sorgente_treno(b, *l.treno);

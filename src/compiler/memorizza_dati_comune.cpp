@@ -245,10 +245,17 @@ void leggi_corpo(analisi& a, sorgente& f, std::span<const gestore> gestori) {
       // ends here, and the rest of the body is read for diagnostics.
       if (a.solo_diagnosi) {
         registra_in_ripresa(a, a.s.codice_errore, a.s.posizione_errore, a.riga_corrente);
+        // The rest of the refused row is not a row of its own.
+        f.riga_seguente();
         break;
       }
       a.s.diagnostica.luogo = a.riga_corrente;
-      annota_errore(a.s);
+      // The line source's own row beyond the grid said it already.
+      if (quindici_gia_detto(a.s)) {
+        a.s.diagnostica.note.clear();
+      } else {
+        annota_errore(a.s);
+      }
       resto_del_corpo(a, f, gestori);
       return;
     }

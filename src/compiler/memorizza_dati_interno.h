@@ -189,6 +189,9 @@ struct analisi {
   // A reading resumed after a fault, on a copy of the state: it records
   // diagnostics only, and nothing of it reaches the compiled files.
   bool solo_diagnosi = false;
+  // A row beyond the grid was reported already: the rows after it would
+  // only say again that the grid is short.
+  bool quindici_detto = false;
 };
 
 // ---- warnings (memorizza_dati_avvisi.cpp) ----
@@ -301,6 +304,8 @@ void resto_del_corpo(analisi& a, sorgente& f, std::span<const gestore> gestori);
 // The copy of the state a resumed reading works on: the grid and the table
 // as they stand, a plan that keeps no points, no diagnostics, no code.
 stato copia_per_diagnosi(stato& s);
+// True when a row beyond the grid (15) is among the errors met.
+bool quindici_gia_detto(const stato& s);
 // The working state of a reading for diagnostics on `t`, where `a` stands.
 analisi per_diagnosi(const analisi& a, stato& t);
 // The diagnostics of a resumed reading appended to the real ones.

@@ -3,6 +3,7 @@
 // a copy of the state, from the line after the faulty row, as a compiler
 // recovers at the next statement. What it finds joins the diagnostics; the
 // copy is dropped, so no compiled byte and no code in the register changes.
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -32,7 +33,14 @@ stato copia_per_diagnosi(stato& s) {
 
 void unisci_diagnosi(stato& s, stato& t) {
   diagnostica& d = s.diagnostica;
-  for (errore_incontrato& e : t.diagnostica.errori) d.errori.push_back(std::move(e));
+  for (errore_incontrato& e : t.diagnostica.errori) {
+    // A fault met again where the compile's own reading stopped is one.
+    if (!d.errori.empty() && d.errori.back().codice == e.codice &&
+        d.errori.back().luogo == e.luogo) {
+      continue;
+    }
+    d.errori.push_back(std::move(e));
+  }
   // Kept within the limits already: the copy counted on from the real counts.
   for (avviso& w : t.diagnostica.avvisi) d.avvisi.push_back(std::move(w));
   for (diagnostico& x : t.diagnostica.diagnostici) d.diagnostici.push_back(std::move(x));
@@ -50,6 +58,15 @@ bool registra_in_ripresa(analisi& b, int32_t codice, std::optional<int32_t> posi
   // reported already, and these would only repeat it.
   const bool da_griglia = codice == errori::oltre_la_griglia || codice == errori::fuori_griglia ||
                           codice == errori::lettura;
+  // One row beyond the grid says the grid is short; the rows after it would
+  // only say it again.
+  if (codice == errori::oltre_la_griglia && b.quindici_detto) {
+    t.codice_errore = 0;
+    t.diagnostica.nota.clear();
+    t.diagnostica.note.clear();
+    return true;
+  }
+  if (codice == errori::oltre_la_griglia) b.quindici_detto = true;
   if (!t.griglia_creata() && da_griglia) {
     t.codice_errore = 0;
     t.diagnostica.nota.clear();
@@ -94,7 +111,15 @@ void con_ripresa(analisi& b, sorgente& f, const std::function<void()>& passo) {
   }
 }
 
+bool quindici_gia_detto(const stato& s) {
+  const std::vector<errore_incontrato>& v = s.diagnostica.errori;
+  return std::any_of(v.begin(), v.end(), [](const errore_incontrato& e) {
+    return e.codice == errori::oltre_la_griglia;
+  });
+}
+
 analisi per_diagnosi(const analisi& a, stato& t) {
+  const bool quindici = quindici_gia_detto(a.s);
   return analisi{t,
                  a.w,
                  nullptr,
@@ -106,7 +131,8 @@ analisi per_diagnosi(const analisi& a, stato& t) {
                  a.lunghezza_letta,
                  a.luogo_lunghezza,
                  a.fase,
-                 true};
+                 true,
+                 quindici};
 }
 
 void resto_del_corpo(analisi& a, sorgente& f, std::span<const gestore> gestori) {

@@ -137,7 +137,8 @@ TEST(ProgrammaOstile, DescrittoriStandardChiusiNonToccanoIFileScritti) {
   std::string testo = leggi(treno);
   const size_t i = testo.find("segnale,   11450,");
   ASSERT_NE(i, std::string::npos);
-  testo.replace(i, 7, "segnael");  // a warning, printed after the plan is written
+  // A position off its 50 m mark: a warning, printed after the plan is written.
+  testo.replace(i, 17, "segnale,   11460,");
   scrivi(treno, testo);
   const std::vector<std::string> compila = {"compile", nomi.nome_linea, nomi.nome_treno, "-C", "e"};
   const esito_processo aperti = b.avvia({compila});

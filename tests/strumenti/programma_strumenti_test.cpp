@@ -226,6 +226,12 @@ TEST(ProgrammaStrumenti, UnaRigaSbagliataDiceDoveENonToccaICompilati) {
                           ":47:1: errore 16: segnale su una cella occupata\n"
                           "segnale,   10700,   2, 3, 1,  0, 0,    0,  0,0,0, 240\n"
                           "^\n"
+                          "s/" +
+                          nomi.sorgente_treno() +
+                          ":46:1: nota: la cella 215 (10700 m) e' gia' occupata da un segnale, "
+                          "posto da questa riga\n"
+                          "segnale,   10700,   1, 3, 1,  0, 0,    0,  0,0,0, 0\n"
+                          "^\n"
                           "compila_scenario: nessun file compilato scritto\n");
   EXPECT_EQ(b.contenuti(b / "s", compilati()), prima) << "earlier compiled files stay whole";
   EXPECT_EQ(leggi(treno), sbagliato) << "the source stays";
@@ -480,7 +486,8 @@ TEST(ProgrammaStrumenti, CompilaInJsonSullUscitaStandard) {
   banco_programma b;
   ASSERT_EQ(b.strumento({"export", "s"}).stato, 0);
   const fs::path treno = b / "s" / nomi.sorgente_treno();
-  scrivi(treno, sostituisci(leggi(treno), "sabbia", "sabia"));
+  // A limit not a multiple of 5: a warning.
+  scrivi(treno, sostituisci(leggi(treno), "velocita,   24600,    40", "velocita,   24600,    42"));
   const prova::esito_processo json = b.strumento({"compile", nomi.nome_linea, nomi.nome_treno, "-C",
                                                   "s", "-o", "j", "--diagnostics-format=json"});
   EXPECT_EQ(json.stato, 0);

@@ -112,10 +112,11 @@ TEST(CompilaDiagnostici, IlLimiteContaGliAltri) {
       compila(linea({}), treno(errate), in_formato(formato_diagnostica::json, {{}, 10}));
   const auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["diagnostics"].size(), 10u);
-  EXPECT_GE(j["warnings"].get<size_t>(), 300u);
+  // Each misspelt row is dropped: an error.
+  EXPECT_GE(j["errors"].get<size_t>(), 300u);
   EXPECT_EQ(j["omitted"].get<size_t>(),
             j["warnings"].get<size_t>() + j["errors"].get<size_t>() - 10);
-  EXPECT_EQ(r.e, esito_strumento::fatto);
+  EXPECT_EQ(r.e, esito_strumento::errore_compilazione);
 
   const esito_prova testo =
       compila(linea({}), treno(errate), in_formato(formato_diagnostica::testo, {{}, 10}));
@@ -128,7 +129,8 @@ TEST(CompilaDiagnostici, IlLimiteContaGliAltri) {
 // -D on a warning: nothing written; the page lists it as an error because
 // the engine says so, whatever its words.
 TEST(CompilaDiagnostici, IlLivelloDecideEDaLaClasseNellaPagina) {
-  const std::string t = treno({"segnlae, 5000, 1"});
+  // A limit not a multiple of 5: a plain warning, stored rounded.
+  const std::string t = treno({"velocita, 0, 42"});
   const esito_prova avviso = compila(linea({}), t, in_formato(formato_diagnostica::testo));
   EXPECT_EQ(avviso.e, esito_strumento::fatto);
   const esito_prova negato =
@@ -137,9 +139,9 @@ TEST(CompilaDiagnostici, IlLivelloDecideEDaLaClasseNellaPagina) {
                          {{{azione_livello::nega, "avviso-sorgente"}}, limite_predefinito}),
               {true, false});
   EXPECT_EQ(negato.e, esito_strumento::errore_compilazione);
-  EXPECT_NE(negato.err.find(nomi.sorgente_treno() +
-                            ":2:1: errore: parola chiave sconosciuta \"segnlae\""),
-            std::string::npos)
+  EXPECT_NE(
+      negato.err.find(nomi.sorgente_treno() + ":2:14: errore: limite 42 km/h non multiplo di 5"),
+      std::string::npos)
       << negato.err;
   EXPECT_NE(negato.err.find("compila_scenario: avvisi trattati come errori\n"), std::string::npos);
   const std::string& pagina = negato.uscita.file.at(nomi.vista());

@@ -126,19 +126,34 @@ std::vector<caso_rapporto> casi_rapporto() {
        treno({segnale, "segnale, 5000, 2, 3, 1, 0, 0, 0, 0, 0, 0, 0"}), "",
        "L_T-.txt:3:1: errore 16: segnale su una cella occupata\n"
        "segnale, 5000, 2, 3, 1, 0, 0, 0, 0, 0, 0, 0\n"
+       "^\n"
+       "L_T-.txt:2:1: nota: la cella 101 (5000 m) e' gia' occupata da un segnale, posto da questa "
+       "riga\n"
+       "segnale, 5000, 1, 3, 1, 0, 0, 0, 0, 0, 0, 0\n"
        "^\n"},
       {"la cartella davanti al nome", linea({}),
        treno({"x", "  rallentamento, 5000, 30, 100, 0, 0, 0", segnale}), "mia/cartella/",
-       "mia/cartella/L_T-.txt:4:1: errore 16: segnale su una cella occupata\n" + segnale + "\n^\n"},
+       "mia/cartella/L_T-.txt:4:1: errore 16: segnale su una cella occupata\n" + segnale +
+           "\n^\n"
+           "mia/cartella/L_T-.txt:3:3: nota: la cella 101 (5000 m) e' gia' occupata da l'inizio "
+           "di un rallentamento, posto da questa riga\n"
+           "  rallentamento, 5000, 30, 100, 0, 0, 0\n"
+           "  ^\n"},
       {"il campo troppo largo, dopo una tabulazione", linea({}, {"\tsfondo uno, 99999999999"}),
        treno({}), "",
        "L_linea.txt:3:14: errore 25: errore di lettura o di esecuzione nel file sorgente\n"
        "\tsfondo uno, 99999999999\n"
-       "\t            ^\n"},
+       "\t            ^\n"
+       "L_linea.txt:3:14: nota: campo \"valore\" di sfondo uno: 99999999999 non entra in 32 bit "
+       "(-2147483648..2147483647)\n"},
       {"un quindici della linea fermato da un segnale",
        linea({"pendenza, 500, 3", "pendenza, 20000, 3"}), treno({segnale}), "",
        "L_linea.txt:5:1: errore 15: riga oltre la fine della griglia\n"
        "pendenza, 20000, 3\n"
+       "^\n"
+       "L_linea.txt:2:1: nota: la griglia finisce a 16950 m: la lunghezza del percorso e' 10000 m, "
+       "e una posizione vi sta se posizione + 100 non supera 17000 m\n"
+       "lunghezza percorso,    10000\n"
        "^\n"},
       {"celle occupate prima dell'inizio di un rallentamento", linea({}),
        treno({"abbattimento, 4800, 0", "abbattimento, 4750, 0", "abbattimento, 4700, 60",

@@ -274,11 +274,12 @@ TEST(CompilaVista, ConErroriLaPaginaLiElencaENonScriveAltro) {
   ASSERT_EQ(c.uscita.file.size(), 1u) << "the page alone";
   const std::string& h = c.uscita.file.at(n.vista());
   EXPECT_NE(h.find("class=\"con_errori\""), std::string::npos);
-  EXPECT_NE(h.find("<h2>Compilazione: 1 errore, 2 avvisi</h2>"), std::string::npos);
+  // The misspelt row is dropped: an error of its own beside the 16.
+  EXPECT_NE(h.find("<h2>Compilazione: 2 errori, "), std::string::npos);
   EXPECT_NE(h.find("Nessun file compilato scritto: i disegni e la tabella mostrano"),
             std::string::npos);
-  EXPECT_NE(h.find("<li class=\"avviso\" data-file=\"mio/L_T-.txt\" data-riga=\"3\"><span "
-                   "class=\"luogo\">mio/L_T-.txt:3:1</span>: <span class=\"testo\">avviso: "
+  EXPECT_NE(h.find("<li class=\"errore\" data-file=\"mio/L_T-.txt\" data-riga=\"3\"><span "
+                   "class=\"luogo\">mio/L_T-.txt:3:1</span>: <span class=\"testo\">errore: "
                    "parola chiave sconosciuta &quot;segnal&quot;"),
             std::string::npos);
   EXPECT_NE(h.find("<li class=\"errore\" data-file=\"mio/L_T-.txt\" data-riga=\"4\"><span "
