@@ -18,6 +18,10 @@ int servi_lsp(std::ostream& out) {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
+  // The reader thread must never flush standard output (std::cin is tied to
+  // std::cout): with the output pipe full, that flush would wait on the
+  // writer while the writer waits on the editor, which waits on our reading.
+  std::cin.tie(nullptr);
   cartelle_reali cartelle;
   return ciclo_lsp(std::cin, out, cartelle, true);
 }
