@@ -11,7 +11,7 @@ namespace scenario {
 
 namespace {
 
-struct correzione {
+struct correzione_rapida {
   std::string titolo;
   size_t da = 0;
   size_t a = 0;
@@ -25,10 +25,10 @@ size_t fine_senza_spazi(const std::string& t, const campo_letto& c) {
   return a;
 }
 
-std::vector<correzione> correzioni(const lato_coppia& lato, size_t da, size_t a) {
+std::vector<correzione_rapida> correzioni(const lato_coppia& lato, size_t da, size_t a) {
   const std::string& t = lato.testo.testo();
   const analisi_sorgente& an = lato.analisi;
-  std::vector<correzione> v;
+  std::vector<correzione_rapida> v;
   const auto dentro = [&](const campo_letto& c) { return c.a >= da && c.da <= a; };
   for (const auto& [campo, sezione] : an.sconosciute) {
     if (!dentro(campo)) continue;
@@ -70,7 +70,7 @@ std::vector<correzione> correzioni(const lato_coppia& lato, size_t da, size_t a)
 json azioni_rapide(const lato_coppia& lato, codifica_posizioni cod, posizione_lsp da,
                    posizione_lsp a, const json& diagnostiche) {
   json r = json::array();
-  for (const correzione& c :
+  for (const correzione_rapida& c :
        correzioni(lato, lato.testo.offset(da, cod), lato.testo.offset(a, cod))) {
     const json ambito = intervallo(lato.testo, cod, c.da, c.a);
     json collegate = json::array();

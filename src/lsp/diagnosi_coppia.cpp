@@ -1,8 +1,8 @@
 #include "lsp/diagnosi_coppia.h"
 
-#include <string_view>
-
 #include "compiler/memorizza_percorso.h"
+#include "diagnostica/messaggio.h"
+#include "diagnostica/motore.h"
 #include "sources/disco.h"
 #include "sources/nomi_file.h"
 #include "strumenti/diagnosi.h"
@@ -11,23 +11,7 @@ namespace scenario {
 
 namespace {
 
-// The report's kinds of message, by the words it begins them with.
-constexpr std::string_view prefisso_errore = "errore ";
-constexpr std::string_view prefisso_avviso = "avviso: ";
-constexpr std::string_view prefisso_nota = "nota: ";
-
-bool inizia(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
-
-luogo_sorgente luogo_di(const messaggio_diagnosi& m) { return {m.file, m.riga, m.colonna}; }
-
-std::optional<int32_t> numero_errore(std::string_view t) {
-  t.remove_prefix(prefisso_errore.size());
-  int32_t n = 0;
-  size_t i = 0;
-  for (; i < t.size() && i < 6 && t[i] >= '0' && t[i] <= '9'; ++i) n = n * 10 + (t[i] - '0');
-  if (i == 0) return std::nullopt;
-  return n;
-}
+luogo_sorgente luogo_di(const intervallo_sorgente& l) { return {l.file, l.riga, l.colonna}; }
 
 }  // namespace
 
@@ -39,7 +23,6 @@ esito_coppia compila_coppia(const std::string& nome_linea, const std::string& no
   d.file[nomi.sorgente_linea()] = testo_linea;
   d.file[nomi.sorgente_treno()] =
       testo_treno ? *testo_treno : std::string("[generale]\r\n[fine]\r\n");
-  const std::map<std::string, std::string> testi = d.file;
   stato s{};
   s.trattieni_tracciato = false;
   s.nome_linea = nome_linea;
@@ -49,23 +32,23 @@ esito_coppia compila_coppia(const std::string& nome_linea, const std::string& no
 
   esito_coppia r;
   r.posati = s.diagnostica.posati;
-  for (messaggio_diagnosi& m : messaggi_compilazione(s, codice, testi, "", true)) {
-    if (!testo_treno && m.file == nomi.sorgente_treno()) continue;
-    if (inizia(m.testo, prefisso_nota)) {
-      if (!r.diagnostiche.empty())
-        r.diagnostiche.back().note.push_back({luogo_di(m), m.testo.substr(prefisso_nota.size())});
-      continue;
-    }
-    diagnostica_editore x;
-    x.luogo = luogo_di(m);
-    if (inizia(m.testo, prefisso_avviso)) {
-      x.gravita = gravita_diagnostica::avviso;
-      x.messaggio = m.testo.substr(prefisso_avviso.size());
+  // The engine at its default levels, as a plain compile reports; an editor
+  // shows at most a thousand of them.
+  motore_diagnostica motore({{}, 1000});
+  for (diagnostico& d : diagnostici_compilazione(s, codice)) motore.registra(std::move(d));
+  for (const diagnostico_livellato& x : motore.tenuti()) {
+    if (!testo_treno && x.d.luogo.file == nomi.sorgente_treno()) continue;
+    diagnostica_editore e;
+    e.luogo = luogo_di(x.d.luogo);
+    if (x.livello == gravita::errore) {
+      if (x.d.codice_errore != 0) e.codice = x.d.codice_errore;
+      e.messaggio = testo_livellato(x.d, x.livello);
     } else {
-      if (inizia(m.testo, prefisso_errore)) x.codice = numero_errore(m.testo);
-      x.messaggio = std::move(m.testo);
+      e.gravita = gravita_diagnostica::avviso;
+      e.messaggio = testo_messaggio(x.d);
     }
-    r.diagnostiche.push_back(std::move(x));
+    for (const nota_diagnostico& n : x.d.note) e.note.push_back({luogo_di(n.luogo), n.testo});
+    r.diagnostiche.push_back(std::move(e));
   }
   return r;
 }

@@ -90,7 +90,7 @@ TEST(CompilaSorgenti, GliAvvisiDellaSorgenteDeiDocumentiStannoNelRapporto) {
   disco_memoria uscita;
   std::ostringstream err;
   EXPECT_EQ(compila_sorgenti(sorgenti, uscita, n.nome_linea, n.nome_treno, "", err,
-                             trattamento_avvisi::errori),
+                             resa_diagnostica{tutti_a(azione_livello::nega)}),
             esito_strumento::errore_compilazione);
   EXPECT_TRUE(uscita.file.empty());
 }
