@@ -120,8 +120,9 @@ TEST(Attese, UnaSorveglianzaConUnaFifoFinisceASigterm) {
 }
 
 // The request comes while the run waits for the lock, then while it
-// compiles a long route: either way it ends within a second (with the
-// signal's own status) and the compiled files are the earlier ones, whole.
+// compiles a long route: either way it ends within a second and the
+// compiled files are the earlier ones, whole. A plain run ends by the
+// signal; a watch ends as a watch does, with status 0 and one line.
 TEST(Attese, UnaRichiestaDiFineArrivaDuranteLAttesaOLaCompilazione) {
   for (const bool nel_blocco : {true, false}) {
     SCOPED_TRACE(nel_blocco ? "waiting for the lock" : "compiling");
@@ -149,7 +150,13 @@ TEST(Attese, UnaRichiestaDiFineArrivaDuranteLAttesaOLaCompilazione) {
       const std::optional<prova::esito_processo> e = p.attendi_entro(3s);
       ASSERT_TRUE(e) << "still running after SIGTERM: " << p.errori_finora();
       EXPECT_LT(std::chrono::steady_clock::now() - inviata, 1500ms);
-      EXPECT_EQ(e->segnale, SIGTERM) << e->errori;
+      if (*modo == '\0') {
+        EXPECT_EQ(e->segnale, SIGTERM) << e->errori;
+      } else {
+        EXPECT_EQ(e->segnale, 0) << e->errori;
+        EXPECT_EQ(e->stato, 0) << e->errori;
+        EXPECT_NE(e->errori.find("compila_scenario: interrotto"), std::string::npos) << e->errori;
+      }
       EXPECT_EQ(leggi(f.s / f.n.griglia_compilata()), "precedente");
     }
   }

@@ -68,6 +68,7 @@ TEST(PuntiDiRottura, CompileVistaEDisegniUccisoAOgniPasso) {
   const nomi_file n{"L", "T"};
   const std::vector<std::string> membri = {
       n.linea_compilata(), n.treno_compilato(), n.griglia_compilata(),
+      n.scheda_treno(),    n.rallentamenti(),   n.note(),
       n.vista(),           n.pianta(),          n.profilo()};
   const std::vector<std::string> compila = {"compile", "L", "T", "--view", "--draw"};
   const std::string segnale = "segnale, 5000, 1, 3, 1, 0, 0, 0, 0, 0, 0, 0";
