@@ -32,7 +32,7 @@ std::vector<correzione_rapida> correzioni(const lato_coppia& lato, size_t da, si
   const auto dentro = [&](const campo_letto& c) { return c.a >= da && c.da <= a; };
   for (const auto& [campo, sezione] : an.sconosciute) {
     if (!dentro(campo)) continue;
-    const std::string_view vicina = piu_vicina(campo.testo, sezione);
+    const std::string vicina = piu_vicina(campo.testo, sezione);
     if (!vicina.empty())
       v.push_back({"sostituire con \"" + std::string(vicina) + "\"", campo.da,
                    fine_senza_spazi(t, campo), std::string(vicina)});

@@ -31,7 +31,8 @@ class Protocollo : public ::testing::Test {
     fs::create_directories(cartella);
     for (const auto& [nome, testo] : prova::sorgenti_predefinite_testi()) {
       std::ofstream(cartella / nome, std::ios::binary) << testo;
-      (nome.find("_linea") != std::string::npos ? linea : treno) = testo;
+      if (nome.ends_with("_linea.txt")) linea = testo;
+      if (nome.ends_with("-.txt")) treno = testo;
     }
     uri_treno = "file://" + (cartella / "Brossalenta_Morla_iR31457-.txt").string();
     uri_linea = "file://" + (cartella / "Brossalenta_Morla_linea.txt").string();
@@ -60,7 +61,8 @@ class Protocollo : public ::testing::Test {
       const std::string letto((std::istreambuf_iterator<char>(f)), {});
       EXPECT_EQ(letto, testo) << nome;
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(cartella), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(cartella), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(prova::sorgenti_predefinite_testi().size()));
   }
 
   fs::path cartella;
