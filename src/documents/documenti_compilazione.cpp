@@ -19,8 +19,12 @@ esito_io leggi_sorgente_documenti(stato& s, disco& sorgenti, sorgente_documenti&
     for (avviso_documenti& a : posizioni_senza_luogo(fatti_di(s), d))
       avvisi.push_back(std::move(a));
   }
-  for (avviso_documenti& a : avvisi)
-    s.diagnostica.avvisi.push_back({{nome, a.riga, a.colonna}, std::move(a.testo), false});
+  for (avviso_documenti& a : avvisi) {
+    avviso w;
+    w.luogo = {nome, a.riga, a.colonna};
+    w.testo = std::move(a.testo);
+    s.diagnostica.avvisi.push_back(std::move(w));
+  }
   return esito_io::riuscito();
 }
 

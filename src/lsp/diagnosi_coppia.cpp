@@ -40,6 +40,7 @@ esito_coppia compila_coppia(const std::string& nome_linea, const std::string& no
     if (!testo_treno && x.d.luogo.file == nomi.sorgente_treno()) continue;
     diagnostica_editore e;
     e.luogo = luogo_di(x.d.luogo);
+    e.id = std::string(x.d.id);
     if (x.livello == gravita::errore) {
       if (x.d.codice_errore != 0) e.codice = x.d.codice_errore;
       e.messaggio = testo_livellato(x.d, x.livello);

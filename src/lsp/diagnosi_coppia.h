@@ -25,6 +25,7 @@ struct diagnostica_editore {
   luogo_sorgente luogo;  // file empty: the program's own
   gravita_diagnostica gravita = gravita_diagnostica::errore;
   std::optional<int32_t> codice;  // the error number
+  std::string id;                 // the diagnostic's stable id (`explain ID`)
   std::string messaggio;
   std::vector<nota_diagnostica> note;
 };

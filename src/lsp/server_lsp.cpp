@@ -413,7 +413,13 @@ void server_lsp::pubblica(const coppia_aperta& c, const std::vector<diagnostica_
            {"severity", x.gravita == gravita_diagnostica::errore ? 1 : 2},
            {"source", "compila_scenario"},
            {"message", x.messaggio}};
-    if (x.codice) j["code"] = *x.codice;
+    // The engine's id, as `compile --diagnostics-format=json` gives it; the
+    // register's number for a diagnostic without one.
+    if (!x.id.empty()) {
+      j["code"] = x.id;
+    } else if (x.codice) {
+      j["code"] = *x.codice;
+    }
     json correlate = json::array();
     for (const nota_diagnostica& n : x.note) {
       const lato_coppia* lato_nota = nullptr;

@@ -111,7 +111,9 @@ TEST_F(Protocollo, SessioneCompletaSuiSorgentiPredefiniti) {
   for (int i = 0; i < 4 && !errore_8; ++i) {
     d = p.attendi(nullptr, "textDocument/publishDiagnostics");
     ASSERT_TRUE(d);
-    for (const json& x : (*d)["params"]["diagnostics"]) errore_8 |= x.value("code", 0) == 8;
+    // Error 8 under the engine's id, as compile's JSON names it.
+    for (const json& x : (*d)["params"]["diagnostics"])
+      errore_8 |= x.contains("code") && x["code"] == "stazione-non-multipla";
   }
   EXPECT_TRUE(errore_8);
 
@@ -191,7 +193,7 @@ TEST_F(Protocollo, IngressiOstili) {
   }
   const json& ultime = (*d)["params"]["diagnostics"];
   ASSERT_FALSE(ultime.empty());
-  EXPECT_EQ(ultime[0]["code"], 8);
+  EXPECT_EQ(ultime[0]["code"], "stazione-non-multipla");
   EXPECT_EQ(ultime[0]["range"]["start"]["line"], rs);
   (void)cs;
   // A cancelled request: answered, as cancelled when its turn had not come.

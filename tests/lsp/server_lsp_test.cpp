@@ -135,7 +135,7 @@ TEST_F(ServerPredefinito, ErroreNelTestoNonSalvatoEPoiCorretto) {
   const json d = cliente::diagnostiche(p, uri_treno);
   ASSERT_EQ(d.size(), 1u) << d.dump();
   EXPECT_EQ(d[0]["severity"], 1);
-  EXPECT_EQ(d[0]["code"], 16);
+  EXPECT_EQ(d[0]["code"], "segnale-occupato");
   EXPECT_EQ(d[0]["range"]["start"]["line"], riga + 1);
   // Go to definition from the refused row to the row holding the cell.
   const json def = c.chiedi(
@@ -159,7 +159,7 @@ TEST_F(ServerPredefinito, DiagnosticheDiEntrambiIFileDellaCoppia) {
   const std::vector<json> p = c.compila();
   const json dl = cliente::diagnostiche(p, uri_linea);
   ASSERT_FALSE(dl.empty());
-  EXPECT_EQ(dl[0]["code"], 2) << dl.dump();
+  EXPECT_EQ(dl[0]["code"], "progressiva-non-multipla") << dl.dump();
   EXPECT_EQ(dl[0]["range"]["start"]["line"], prova::trova(l, "14710").first);
   EXPECT_TRUE(cliente::diagnostiche(p, uri_treno).is_array());
 }
