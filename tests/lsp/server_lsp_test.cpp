@@ -166,7 +166,8 @@ TEST_F(ServerPredefinito, DiagnosticheDiEntrambiIFileDellaCoppia) {
 
 TEST_F(ServerPredefinito, InformazioniSuParolaChiaveEValori) {
   apri_treno(treno);
-  const auto [riga, colonna] = prova::trova(treno, "stazione,   13450");
+  const auto [riga_trovata, colonna] = prova::trova(treno, "stazione,   13450");
+  const auto riga = riga_trovata;  // a lambda may not capture a structured binding (clang 14)
   const auto testo_su = [&](size_t car) {
     const json r = c.chiedi("textDocument/hover", {{"textDocument", documento(uri_treno)},
                                                    {"position", posizione(riga, car)}});
