@@ -27,7 +27,7 @@ json aiuto_firma(const lato_coppia& lato, codifica_posizioni cod, posizione_lsp 
   const riga_letta* r = riga_in_corso(lato, cursore);
   if (r == nullptr || cursore <= r->chiave.a) return nullptr;
   const riga tipo = r->tipi.front();
-  const descrizione_riga& d = descrizione_di(tipo);
+  const descrizione_riga d = descrizione_di(tipo);
   std::string etichetta(tipo_di(tipo).scritta);
   json parametri = json::array();
   for (const campo_riga& c : d.campi) {

@@ -66,10 +66,11 @@ std::optional<campo_letto> chiave(lettura& l, int commenti) {
 
 void leggi_valori(lettura& l, riga_letta& r) {
   for (const riga t : r.tipi) {
-    const descrizione_riga& d = descrizione_di(t);
+    const descrizione_riga d = descrizione_di(t);
     for (size_t i = 0; i < d.campi.size(); ++i) {
       const campo_riga& c = d.campi[i];
-      std::optional<campo_letto> v = c.testuale ? l.testo() : l.numero(c.w);
+      std::optional<campo_letto> v =
+          c.come == memorizzazione::testo ? l.testo() : l.numero(c.letto);
       if (!v) return;
       r.valori.push_back({std::move(*v), t, i, &c});
     }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lsp/catalogo_campi.h"
+#include "sources/campi_righe.h"
 #include "sources/righe_sorgente.h"
 
 namespace scenario {

@@ -48,8 +48,8 @@ std::vector<correzione_rapida> correzioni(const lato_coppia& lato, size_t da, si
     if (r.chiave.da > a) break;
     for (const valore_letto& x : r.valori) {
       const std::optional<int64_t> n = x.campo.numero;
-      if (!dentro(x.campo) || !x.descrizione->posizione || !n || *n % metri_cella == 0 || *n < 0 ||
-          *n > std::numeric_limits<int32_t>::max() - metri_cella)
+      if (!dentro(x.campo) || !e_posizione(*x.descrizione) || !n || *n % metri_cella == 0 ||
+          *n < 0 || *n > std::numeric_limits<int32_t>::max() - metri_cella)
         continue;
       const int64_t segno = metri_oggetto(cella_di(static_cast<int32_t>(*n)));
       v.push_back({"spostare a " + std::to_string(segno) + " m (il segno dei 50 m)", x.campo.da,

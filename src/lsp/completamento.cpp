@@ -10,7 +10,7 @@ namespace {
 
 std::string frammento(const tipo_riga& t) {
   std::string s(t.scritta);
-  const descrizione_riga& d = descrizione_di(t.quale);
+  const descrizione_riga d = descrizione_di(t.quale);
   for (size_t i = 0; i < d.campi.size(); ++i) {
     s += ", ${" + std::to_string(i + 1) + ":" + std::string(d.campi[i].breve) + "}";
   }
@@ -33,7 +33,7 @@ json completamento(const lato_coppia& lato, codifica_posizioni cod, posizione_ls
   json r = json::array();
   for (const tipo_riga& k : tipi_riga) {
     if (k.sezione != s) continue;
-    const descrizione_riga& d = descrizione_di(k.quale);
+    const descrizione_riga d = descrizione_di(k.quale);
     std::string documento = std::string(d.cosa) + "\n\n";
     for (const campo_riga& c : d.campi) {
       documento += "- " + std::string(c.breve) + ": " + std::string(c.nome) + "\n";

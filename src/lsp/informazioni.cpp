@@ -1,6 +1,7 @@
 // Hover: on a keyword, what the row is and its fields in order; on a value,
 // its field (name, unit, width, range), what the compiled files will hold,
 // and for a position its km, its cell and what else stands on that cell.
+#include <cstdint>
 #include <limits>
 
 #include "compiler/misure_griglia.h"
@@ -22,7 +23,7 @@ std::string elenco_campi(const descrizione_riga& d) {
 std::string su_chiave(const riga_letta& r) {
   std::string t;
   for (const riga k : r.tipi) {
-    const descrizione_riga& d = descrizione_di(k);
+    const descrizione_riga d = descrizione_di(k);
     if (!t.empty()) t += "\n\n";
     t += "**" + std::string(tipo_di(k).scritta) + "**: " + std::string(d.cosa) +
          "\n\ncampi: " + elenco_campi(d);
@@ -31,10 +32,9 @@ std::string su_chiave(const riga_letta& r) {
 }
 
 std::string intervallo_testo(const campo_riga& c) {
-  if (c.testuale) return "al piu' 65535 byte, senza virgole";
-  if (!c.minimo && !c.massimo) return "";
-  return (c.minimo ? std::to_string(*c.minimo) : std::string("...")) + ".." +
-         (c.massimo ? std::to_string(*c.massimo) : std::string("..."));
+  if (c.come == memorizzazione::testo) return "al piu' 65535 byte, senza virgole";
+  if (c.minimo == INT32_MIN && c.massimo == INT32_MAX) return "";
+  return std::to_string(c.minimo) + ".." + std::to_string(c.massimo);
 }
 
 std::string su_valore(const valore_letto& v, const riga_letta& r, const coppia_aperta& c) {
@@ -42,14 +42,15 @@ std::string su_valore(const valore_letto& v, const riga_letta& r, const coppia_a
   std::string t = "**" + std::string(d.breve) + "** (" + std::string(tipo_di(v.tipo).scritta) +
                   ", campo " + std::to_string(v.indice + 1) + "): " + std::string(d.nome) + "\n\n";
   if (!d.unita.empty()) t += "unita': " + std::string(d.unita) + " · ";
-  t += d.testuale ? "testo" : "larghezza: " + std::string(nome_larghezza(d.w));
+  const bool testo = d.come == memorizzazione::testo;
+  t += testo ? "testo" : "larghezza: " + std::to_string(d.bit_memoria) + " bit";
   if (const std::string i = intervallo_testo(d); !i.empty()) t += " · intervallo: " + i;
-  if (d.testuale) return t;
+  if (testo) return t;
   if (!v.campo.numero) return t + "\n\nnon e' un numero intero: letto come 0";
   const int64_t n = *v.campo.numero;
   t += "\n\nvalore: " + std::to_string(n);
   if (const std::string m = valore_memorizzato(d, n); !m.empty()) t += "\n\nmemorizzato: " + m;
-  if (!d.posizione || n < 0 || n > std::numeric_limits<int32_t>::max()) return t;
+  if (!e_posizione(d) || n < 0 || n > std::numeric_limits<int32_t>::max()) return t;
   const int32_t cella = cella_di(static_cast<int32_t>(n));
   t += "\n\n" + km_di(c, n) + " · cella " + std::to_string(cella);
   if (n % metri_cella != 0) t += " (" + std::to_string(metri_oggetto(cella)) + " m)";

@@ -21,7 +21,7 @@ std::optional<campo_trovato> campo_a(const analisi_sorgente& a, size_t offset) {
 
 std::optional<int64_t> posizione_riga(const riga_letta& r) {
   for (const valore_letto& v : r.valori) {
-    if (v.descrizione->posizione) return v.campo.numero;
+    if (e_posizione(*v.descrizione)) return v.campo.numero;
   }
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "sources/campi_righe.h"
 
 #include <array>
+#include <cmath>
 
 namespace scenario {
 
@@ -181,6 +182,33 @@ constexpr std::array<campo_riga, 17> stazione{{
     {"nome", "nome", "", L32, 0, 0, 65535, testo, "un byte per carattere, senza virgole"},
 }};
 
+// Indexed by riga, in the order of its enum.
+constexpr std::array<std::string_view, tipi_riga.size()> cose{{
+    "lunghezza del percorso in metri (obbligatoria)",
+    "tratto chilometrico tre: dove comincia e il suo riferimento",
+    "tratto chilometrico due: dove comincia e il suo riferimento",
+    "tratto chilometrico uno: dove comincia e il suo riferimento",
+    "sfondo uno",
+    "sfondo due",
+    "sfondo tre",
+    "ripetizione dei segnali in cabina (4 o 9 codici)",
+    "pendenza da una posizione in poi",
+    "curva (classe 1..6 nella parola chiave; s: a sinistra)",
+    "tratto di terreno (galleria) da una posizione a un'altra",
+    "cartello indicatore di velocita'",
+    "cartello con il suo testo",
+    "percentuale di massa frenata del treno",
+    "numero di vetture del treno",
+    "limite di velocita' da una posizione in poi",
+    "aderenza da una posizione in poi",
+    "ora di partenza dello scenario",
+    "quantita' di sabbia",
+    "segnale",
+    "rallentamento",
+    "punto codice (abbattimento)",
+    "stazione dell'orario",
+}};
+
 }  // namespace
 
 std::span<const campo_riga> campi_di(riga r) {
@@ -235,6 +263,43 @@ std::optional<campo_riga> campo_di(riga r, size_t k) {
   const std::span<const campo_riga> c = campi_di(r);
   if (k >= c.size()) return std::nullopt;
   return c[k];
+}
+
+descrizione_riga descrizione_di(riga r) {
+  const size_t i = static_cast<size_t>(r);
+  return {i < cose.size() ? cose[i] : std::string_view(), campi_di(r)};
+}
+
+bool e_posizione(const campo_riga& c) {
+  return c.come == memorizzazione::posizione || c.come == memorizzazione::multiplo_50;
+}
+
+std::string valore_memorizzato(const campo_riga& c, int64_t v) {
+  const auto byte = [](int64_t x) { return std::to_string(((x % 256) + 256) % 256); };
+  switch (c.come) {
+    case memorizzazione::diviso_5:
+      return std::to_string(static_cast<int64_t>(std::nearbyint(static_cast<double>(v) / 5.0))) +
+             " (diviso per 5, arrotondato)";
+    case memorizzazione::piu_100:
+      return byte(v + 100) + " (+ 100, in un byte)";
+    case memorizzazione::tipo_montagna:
+      return v > 10 ? byte(v - 10) + " (tipo - 10, in un byte)" : std::string();
+    case memorizzazione::cifra_segnale:
+      return "cifra di s x 10 + d" + std::string(v > 9 ? ": oltre 9 invade la cifra vicina" : "");
+    case memorizzazione::valore_indicatore:
+      return "parte di vd / 5 + vs x 20, in 16 bit";
+    case memorizzazione::parte_orario:
+      return "parte di (ore x 60 + minuti) x 60 + secondi";
+    case memorizzazione::multiplo_50:
+      return v % 50 != 0 ? "non e' un multiplo di 50: errore" : std::string();
+    case memorizzazione::come_scritto:
+      return c.bit_memoria == 8 && (v < 0 || v > 255) ? byte(v) + " (in un byte)" : std::string();
+    case memorizzazione::posizione:
+    case memorizzazione::metri:
+    case memorizzazione::testo:
+      return {};
+  }
+  return {};
 }
 
 int64_t minimo_di(larghezza w) {

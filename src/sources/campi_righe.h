@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "sources/lettore_campi.h"
@@ -48,6 +49,21 @@ std::span<const campo_riga> campi_di(riga r);
 
 // The field of row kind r at 0-based index k; none past the row's last field.
 std::optional<campo_riga> campo_di(riga r, size_t k);
+
+// A row kind for an editor: what it is, in one line, and its value fields.
+struct descrizione_riga {
+  std::string_view cosa;
+  std::span<const campo_riga> campi;
+};
+descrizione_riga descrizione_di(riga r);
+
+// A route position in metres, placed on the 50 m grid (an editor shows its km
+// and cell).
+bool e_posizione(const campo_riga& c);
+
+// The value as the compiled files hold it, in words; empty when it is stored
+// as written.
+std::string valore_memorizzato(const campo_riga& c, int64_t valore);
 
 // The range a width holds: 0..255, -32768..32767, or the 32-bit one.
 int64_t minimo_di(larghezza w);

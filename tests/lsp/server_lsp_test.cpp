@@ -176,7 +176,7 @@ TEST_F(ServerPredefinito, InformazioniSuParolaChiaveEValori) {
   };
   const std::string chiave = testo_su(colonna + 2);
   EXPECT_NE(chiave.find("stazione dell'orario"), std::string::npos) << chiave;
-  EXPECT_NE(chiave.find("posizione, tipo, lunghezza"), std::string::npos) << chiave;
+  EXPECT_NE(chiave.find("posizione, tipo, area"), std::string::npos) << chiave;
   const std::string pos = testo_su(colonna + 13);
   EXPECT_NE(pos.find("**posizione**"), std::string::npos) << pos;
   EXPECT_NE(pos.find("unita': m"), std::string::npos) << pos;
