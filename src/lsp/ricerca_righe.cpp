@@ -1,8 +1,11 @@
 #include "lsp/ricerca_righe.h"
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "compiler/misure_griglia.h"
+#include "documents/progressiva.h"
 #include "strumenti/disegni/oggetti.h"
 
 namespace scenario {
@@ -27,24 +30,27 @@ std::optional<int64_t> posizione_riga(const riga_letta& r) {
 }
 
 std::string km_di(const coppia_aperta& c, int64_t p) {
-  std::optional<int64_t> inizio, riferimento;
-  bool discendente = false;
+  // The documents' reckoning, so the hover and the train card agree.
+  std::vector<tratto_progressiva> tratti;
+  const auto in_32 = [](int64_t x) {
+    return x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max();
+  };
   if (c.linea) {
     for (const riga_letta& r : c.linea->analisi.righe) {
       for (const riga t : r.tipi) {
         if (t != riga::progressiva_uno && t != riga::progressiva_due && t != riga::progressiva_tre)
           continue;
         const auto i = r.numero(t, 0), v = r.numero(t, 1), f = r.numero(t, 2);
-        if (!i || !v || *i > p || (inizio && *i < *inizio)) continue;
-        inizio = i;
-        riferimento = v;
-        discendente = f.value_or(0) == 1;
+        if (!i || !v || !in_32(*i) || !in_32(*v)) continue;
+        if (*i == 0 && *v == 0 && f.value_or(0) == 0) continue;  // names no stretch
+        tratti.push_back({static_cast<int32_t>(*i), static_cast<int32_t>(*v), f.value_or(0) == 1});
       }
     }
   }
-  if (!inizio) return km_testo(static_cast<double>(p));
-  const int64_t m = discendente ? *riferimento - (p - *inizio) : *riferimento + (p - *inizio);
-  return km_testo(static_cast<double>(m));
+  if (!in_32(p)) return km_testo(static_cast<double>(p));
+  const punto_progressiva k =
+      progressiva_di(tratti_ordinati(std::move(tratti)), static_cast<int32_t>(p));
+  return km_testo(static_cast<double>(k.metri));
 }
 
 std::vector<riga_in_cella> righe_in_cella(const coppia_aperta& c, int32_t cella,

@@ -192,12 +192,13 @@ TEST_F(ServerPredefinito, InformazioniSuParolaChiaveEValori) {
                                                  {"position", posizione(rv, cv + 22)}});
   const std::string limite = v["result"]["contents"]["value"];
   EXPECT_NE(limite.find("memorizzato: 8 (diviso per 5"), std::string::npos) << limite;
-  // Past the descending origin at 14700 m (km 99.5 + 100 m stored): km counts down.
+  // Past the descending origin at 14700 m (reference 99500 m): km = 99500 - 16650, as on
+  // the train card.
   const auto [rs, cs] = prova::trova(treno, "stazione,   16650");
   const json s = c.chiedi("textDocument/hover", {{"textDocument", documento(uri_treno)},
                                                  {"position", posizione(rs, cs + 13)}});
   const std::string km = s["result"]["contents"]["value"];
-  EXPECT_NE(km.find("km 97.550"), std::string::npos) << km;
+  EXPECT_NE(km.find("km 82.850"), std::string::npos) << km;
   // Nothing under a header.
   EXPECT_TRUE(c.chiedi("textDocument/hover", {{"textDocument", documento(uri_treno)},
                                               {"position", posizione(0, 1)}})["result"]
