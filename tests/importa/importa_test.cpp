@@ -185,6 +185,83 @@ TEST(Importa, ArchiDi300A10000MetriDaEntrambiILati) {
   }
 }
 
+// The fit's goal held over mapping noise of 2 and 3 m and several seeds: each
+// line of the table imported, compiled in memory and its plan measured
+// against the noise-free drawn line; the table printed is the one the docs
+// quote (largest / RMS, metres, per line and noise, worst over the seeds).
+TEST(Importa, AdattamentoSuPiuSemiERumori) {
+  struct linea {
+    const char* nome;
+    std::vector<prova::elemento> elementi;
+  };
+  const std::vector<linea> linee{
+      {"300 m, destra e sinistra",
+       {{800, 0, false}, {200, 300, false}, {600, 0, false}, {200, 300, true}, {800, 0, false}}},
+      {"serpentina di 500 m",
+       {{600, 0, false}, {400, 500, true}, {400, 500, false}, {400, 500, true}, {700, 0, false}}},
+      {"400 e 700 m",
+       {{600, 0, false},
+        {250, 400, false},
+        {300, 0, false},
+        {500, 700, true},
+        {250, 400, true},
+        {700, 0, false}}},
+      {"1000 e 2500 m",
+       {{1000, 0, false},
+        {900, 1000, true},
+        {300, 0, false},
+        {1200, 2500, false},
+        {1000, 0, false}}},
+      {"5000 e 700 m",
+       {{900, 0, false}, {1000, 5000, false}, {200, 0, false}, {600, 700, true}, {900, 0, false}}},
+      {"10000 m",
+       {{700, 0, false},
+        {3000, 10000, true},
+        {1500, 0, false},
+        {2000, 10000, false},
+        {700, 0, false}}},
+  };
+  cartella_prova c;
+  std::printf("%-26s %-7s %-22s %s\n", "linea", "rumore", "massima / RMS (m)", "semi 1-4");
+  for (const linea& k : linee) {
+    for (const double rumore : {2.0, 3.0}) {
+      misura peggiore;
+      std::string dettaglio;
+      for (uint32_t seme = 1; seme <= 4; ++seme) {
+        SCOPED_TRACE(std::string(k.nome) + ", rumore " + std::to_string(rumore) + ", seme " +
+                     std::to_string(seme));
+        prova::linea_prova l;
+        l.elementi = k.elementi;
+        l.rumore = rumore;
+        l.seme = seme;
+        l.raccordo = false;
+        double lunghezza = 0;
+        for (const auto& e : l.elementi) lunghezza += e.lunghezza;
+        l.stazioni = {{200, "Uno"}, {lunghezza - 200, "Due"}};
+        l.pezzi = {{0, {}}, {lunghezza / 2, {}, true}};
+        const prova::mappa_con_verita m = prova::costruisci(l);
+        opzioni_importazione o;
+        o.da = "Uno";
+        o.a = "Due";
+        const risultato_importazione r = importa_file(c, l, ".osm", true, o);
+        ASSERT_EQ(r.errore, "");
+        const misura v =
+            prova::contro_verita(prova::piano_compilato(r), m.verita, 200, lunghezza - 200);
+        EXPECT_LT(v.massima, 5.0);
+        EXPECT_LT(v.rms, 2.0);
+        EXPECT_GT(static_cast<double>(v.punti), lunghezza - 500);
+        peggiore.massima = std::max(peggiore.massima, v.massima);
+        peggiore.rms = std::max(peggiore.rms, v.rms);
+        char casella[32];
+        std::snprintf(casella, sizeof casella, " %.2f/%.2f", v.massima, v.rms);
+        dettaglio += casella;
+      }
+      std::printf("%-26s %4.0f m  %5.2f / %4.2f %s\n", k.nome, rumore, peggiore.massima,
+                  peggiore.rms, dettaglio.c_str());
+    }
+  }
+}
+
 TEST(Importa, ViaEDatiAssenti) {
   // Through a named halt; no signals, no heights, no maxspeed: the defaults.
   prova::linea_prova l = prova::linea_tipo();
