@@ -40,6 +40,22 @@ double distanza_stazioni(const dati_osm& d, bool via) {
   return massima;
 }
 
+// The length of all the rail ways read: a route can be no longer.
+double lunghezza_binari(const dati_osm& d) {
+  double l = 0;
+  for (const via_ferrata& v : d.vie) {
+    for (size_t i = 1; i < v.nodi.size(); ++i) {
+      const int64_t a = d.indice_nodo(v.nodi[i - 1]), b = d.indice_nodo(v.nodi[i]);
+      if (a < 0 || b < 0) continue;
+      const double m = distanza_metri(d.luoghi_nodi[static_cast<size_t>(a)],
+                                      d.luoghi_nodi[static_cast<size_t>(b)]);
+      if (!std::isfinite(m)) return HUGE_VAL;
+      l += m;
+    }
+  }
+  return l;
+}
+
 // The written sources compiled again, as a user's compile would.
 std::string ricompila(const risultato_importazione& r) {
   const nomi_file n{r.nome_linea, r.nome_treno};
@@ -72,7 +88,9 @@ std::string controlla_importa(std::string_view ingresso) {
   const esito_lettura l = leggi_osm(e);
   if (!l.dati) return una_riga(l.errore) ? std::string() : "reading refused without one line";
   if (!l.errore.empty()) return "data read with an error line: " + l.errore;
-  if (distanza_stazioni(*l.dati, via) > distanza_massima_fuzz) return {};
+  if (distanza_stazioni(*l.dati, via) > distanza_massima_fuzz ||
+      lunghezza_binari(*l.dati) > binari_massimi_fuzz)
+    return {};
   opzioni_importazione o;
   o.da = "A";
   o.a = "B";

@@ -10,9 +10,10 @@
 // The route asked for runs from the station "A" to the station "B". An empty
 // input checks nothing.
 //
-// The reading ends in data or in one error line. With data whose two stations
-// lie within `distanza_massima_fuzz` of each other (a longer line is the
-// importer's ordinary work, only slower than a fuzzer's unit should be), the
+// The reading ends in data or in one error line. With data whose stations lie
+// within `distanza_massima_fuzz` of each other and whose rail ways measure
+// `binari_massimi_fuzz` at most (a longer line is the importer's ordinary
+// work, only slower than a fuzzer's unit should be), the
 // import ends either in one refusal line with nothing written, or in two
 // sources that compile with no message, and a fit that is a finite number.
 #pragma once
@@ -23,6 +24,7 @@
 namespace scenario {
 
 inline constexpr double distanza_massima_fuzz = 30000;  // metres
+inline constexpr double binari_massimi_fuzz = 60000;    // metres
 
 // The input of the extract `estratto` read as `pbf` or XML (the seeds).
 std::string ingresso_importa(std::string_view estratto, bool pbf, bool via = false);
