@@ -23,8 +23,8 @@
 
 namespace scenario {
 
-inline constexpr double distanza_massima_fuzz = 30000;  // metres
-inline constexpr double binari_massimi_fuzz = 60000;    // metres
+inline constexpr double distanza_massima_fuzz = 10000;  // metres
+inline constexpr double binari_massimi_fuzz = 15000;    // metres
 
 // The input of the extract `estratto` read as `pbf` or XML (the seeds).
 std::string ingresso_importa(std::string_view estratto, bool pbf, bool via = false);
