@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "importa/ripulisci_traccia.h"
+
 namespace scenario::importa {
 
 namespace {
@@ -21,13 +23,11 @@ constexpr int32_t corsa_minima = 5;
 
 constexpr std::array<double, 7> curvature{0, 0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
 
-// The track every metre, smoothed: a Gaussian along its length, the ends
+// The track every metre, cleaned and smoothed: a Gaussian along its length, the ends
 // extended by their point reflection so they are not pulled inward.
 std::vector<punto_piano> levigata(const linea_piana& linea) {
-  const auto n = static_cast<int64_t>(std::floor(linea.lunghezza())) + 1;
-  std::vector<punto_piano> grezzi(static_cast<size_t>(n));
-  for (int64_t i = 0; i < n; ++i)
-    grezzi[static_cast<size_t>(i)] = linea.punto(static_cast<double>(i));
+  const std::vector<punto_piano> grezzi = ripulisci_traccia(linea);
+  const auto n = static_cast<int64_t>(grezzi.size());
   const auto r = static_cast<int64_t>(std::ceil(3 * distanza_levigatura));
   std::vector<double> peso(static_cast<size_t>(r) + 1);
   for (int64_t k = 0; k <= r; ++k) {
@@ -92,7 +92,9 @@ struct traccia {
 // A curve tighter than the tightest class (333 m) cannot be followed: the
 // turn it lacks is moved to its two ends, half before and half after, so
 // the plan starts turning earlier and stops later and straddles the curve.
-void sposta_eccesso(std::vector<double>& k) {
+// Returns the stretches changed (first and last index).
+std::vector<std::pair<int64_t, int64_t>> sposta_eccesso(std::vector<double>& k) {
+  std::vector<std::pair<int64_t, int64_t>> cambiati;
   const double kmax = curvature.back();
   const auto n = static_cast<int64_t>(k.size());
   for (int64_t i = 0; i < n;) {
@@ -122,7 +124,54 @@ void sposta_eccesso(std::vector<double>& k) {
       }
       q += (&q == &dopo) ? 1 : -1;
     }
+    cambiati.push_back({std::max<int64_t>(prima, 0), std::min(dopo, n - 1)});
     i = j;
+  }
+  return cambiati;
+}
+
+// The track over a straddled stretch drawn again from its new curvature, so
+// that the path the plan is steered onto is one it can follow: the straddle
+// runs outside the tight curve, tangent to the same straights. What the
+// integration misses at the stretch's end is spread along it.
+void ridisegna(std::vector<punto_piano>& p, const std::vector<double>& k, int64_t da, int64_t a) {
+  const auto n = static_cast<int64_t>(p.size());
+  if (da < 1 || a + 2 >= n || a <= da) return;
+  const auto at = [&p](int64_t i) -> punto_piano& { return p[static_cast<size_t>(i)]; };
+  double rotta = std::atan2(at(da).y - at(da - 1).y, at(da).x - at(da - 1).x);
+  std::vector<punto_piano> nuovi{at(da)};
+  for (int64_t i = da; i <= a; ++i) {
+    const double ki = k[static_cast<size_t>(i)];
+    const double media = rotta - ki / 2;
+    nuovi.push_back({nuovi.back().x + std::cos(media), nuovi.back().y + std::sin(media)});
+    rotta -= ki;
+  }
+  const punto_piano scarto{nuovi.back().x - at(a + 1).x, nuovi.back().y - at(a + 1).y};
+  const auto passi = static_cast<double>(a + 1 - da);
+  for (int64_t i = da + 1; i <= a; ++i) {
+    const double w = static_cast<double>(i - da) / passi;
+    const punto_piano& q = nuovi[static_cast<size_t>(i - da)];
+    at(i) = {q.x - scarto.x * w, q.y - scarto.y * w};
+  }
+}
+
+// The direction at every point, from its two neighbours.
+void calcola_rotta(traccia& t) {
+  t.rotta.resize(t.p.size());
+  const size_t n = t.p.size();
+  double prima = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const punto_piano& a = t.p[i == 0 ? 0 : i - 1];
+    const punto_piano& b = t.p[std::min(i + 1, n - 1)];
+    double r = std::atan2(b.y - a.y, b.x - a.x);
+    if (n < 2) r = std::atan2(1.0, 0.0);
+    if (i > 0) {
+      // Unwrapped: never a jump of more than half a turn.
+      while (r - prima > std::numbers::pi) r -= 2 * std::numbers::pi;
+      while (r - prima < -std::numbers::pi) r += 2 * std::numbers::pi;
+    }
+    t.rotta[i] = r;
+    prima = r;
   }
 }
 
@@ -148,25 +197,13 @@ traccia prepara(const linea_piana& linea, riferimento_piano& rif) {
     const double rx = q.x - o.x, ry = q.y - o.y;
     t.p.push_back({rx * dx + ry * dy, rx * ax + ry * ay});
   }
-  t.rotta.resize(t.p.size());
+  calcola_rotta(t);
   const size_t n = t.p.size();
-  double prima = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const punto_piano& a = t.p[i == 0 ? 0 : i - 1];
-    const punto_piano& b = t.p[std::min(i + 1, n - 1)];
-    double r = std::atan2(b.y - a.y, b.x - a.x);
-    if (n < 2) r = std::atan2(1.0, 0.0);
-    if (i > 0) {
-      // Unwrapped: never a jump of more than half a turn.
-      while (r - prima > std::numbers::pi) r -= 2 * std::numbers::pi;
-      while (r - prima < -std::numbers::pi) r += 2 * std::numbers::pi;
-    }
-    t.rotta[i] = r;
-    prima = r;
-  }
   t.kappa.resize(n);
   for (size_t i = 0; i < n; ++i) t.kappa[i] = t.curvatura(static_cast<double>(i));
-  sposta_eccesso(t.kappa);
+  const auto cambiati = sposta_eccesso(t.kappa);
+  for (const auto& [da, a] : cambiati) ridisegna(t.p, t.kappa, da, a);
+  if (!cambiati.empty()) calcola_rotta(t);
   return t;
 }
 

@@ -1,7 +1,9 @@
 // The curve fit: the rows of straights and curves (six curvature classes,
 // either side) that make the plan the compiler integrates metre by metre
-// follow a drawn track. The track is smoothed first (OSM ways are coarse and
-// kink at their nodes), then the compiler's own step is run as a path
+// follow a drawn track. The track is cleaned of its mapping noise first
+// (ripulisci_traccia: straights and arcs fitted to the nodes), smoothed (OSM
+// ways kink at their nodes), a curve tighter than the tightest class drawn
+// again as the wider one that straddles it, then the compiler's own step is run as a path
 // follower: each metre takes the class nearest to the curvature that steers
 // the plan onto the track, keeping its class until another is clearly
 // better, so a curve between two classes becomes a few long alternating rows.

@@ -184,6 +184,13 @@ risultato_importazione importa_da_dati(const dati_osm& d, const opzioni_importaz
   for (const riga_curva& c : a.righe) {
     if (c.inizio < r.linea.lunghezza) r.linea.curve.push_back(c);
   }
+  // A line drawn all straight: a line with no curve row is what the compiler
+  // warns an author about, so one metre of the widest class closes the line,
+  // past its last station, where it moves nothing a train runs on.
+  if (r.linea.curve.empty()) {
+    r.linea.curve.push_back({r.linea.lunghezza - 10, 1, 1, false});
+    r.linea.nota_curve = "linea tutta rettilinea: un metro di curva 1 a fine linea";
+  }
   r.linea.nota_pendenze = quote_del_percorso(d, g, a, o, r.linea);
   calcola_orario(r.linea, o.partenza);
   const std::string da = nome_stazione(d.stazioni[stazioni.front()]);

@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <fstream>
 #include <osmium/handler.hpp>
 #include <osmium/io/any_input.hpp>
 #include <osmium/osm/node.hpp>
 #include <osmium/osm/way.hpp>
 #include <osmium/visitor.hpp>
 
+#include "importa/blocchi_pbf.h"
 #include "importa/piano_locale.h"
 
 namespace scenario::importa {
@@ -188,6 +190,15 @@ std::optional<std::string> formato_da_nome(std::string_view nome) {
 
 esito_lettura leggi_osm(const estratto_osm& e) {
   if (e.in_memoria && e.dati.empty()) return {std::nullopt, e.nome + ": file vuoto"};
+  // A header libosmium would mishandle is refused before it reads.
+  std::optional<std::string> rifiuto;
+  if (e.in_memoria && e.formato == "pbf") {
+    rifiuto = blocchi_pbf_senza_tipo(e.dati);
+  } else if (!e.in_memoria && formato_da_nome(e.nome) == "pbf") {
+    std::ifstream f(e.nome, std::ios::binary);
+    if (f) rifiuto = blocchi_pbf_senza_tipo(f);
+  }
+  if (rifiuto) return {std::nullopt, e.nome + ": estratto OSM non leggibile: " + *rifiuto};
   try {
     dati_osm d;
     std::vector<oggetto_osm> aree;

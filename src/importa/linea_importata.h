@@ -58,6 +58,7 @@ struct linea_importata {
   int32_t lunghezza = 0;
   origine_km origine;
   std::vector<riga_curva> curve;
+  std::string nota_curve;  // a comment row, when the rows are not the fit's alone
   std::vector<pendenza_importata> pendenze;
   std::string nota_pendenze;  // where the heights came from (a comment row)
   std::vector<tratto_montagna> gallerie;

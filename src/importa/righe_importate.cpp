@@ -227,12 +227,28 @@ struct compositore {
   void limiti() {
     // The limit of each step in the direction of travel; 0 where unknown.
     std::vector<int32_t> v(g.passi.size(), 0);
+    // Values that name no speed ("signals", "none", "IT:rail", "80;100"):
+    // the stretch is unknown, and the user is told which were met.
+    std::vector<std::string> senza_numero;
     for (size_t i = 0; i < g.passi.size(); ++i) {
       const via_ferrata& w = d.vie[g.passi[i].via];
-      int32_t x = leggi_maxspeed(
-          valore(w.tag, g.passi[i].avanti ? "maxspeed:forward" : "maxspeed:backward"));
-      if (x == 0) x = leggi_maxspeed(valore(w.tag, "maxspeed"));
+      const std::string verso =
+          valore(w.tag, g.passi[i].avanti ? "maxspeed:forward" : "maxspeed:backward");
+      const std::string ambo = valore(w.tag, "maxspeed");
+      int32_t x = leggi_maxspeed(verso);
+      if (x == 0) x = leggi_maxspeed(ambo);
+      const std::string& testo = verso.empty() ? ambo : verso;
+      if (x == 0 && !testo.empty() && senza_numero.size() < 5 &&
+          std::find(senza_numero.begin(), senza_numero.end(), testo) == senza_numero.end())
+        senza_numero.push_back(testo);
       v[i] = x;
+    }
+    if (!senza_numero.empty()) {
+      std::string elenco;
+      // Each folded as names are (no control bytes; commas become spaces).
+      for (const std::string& t : senza_numero)
+        elenco += (elenco.empty() ? "" : ", ") + nome_un_byte(t);
+      r.note.push_back("maxspeed senza una velocita' (" + elenco + "): vale il limite precedente");
     }
     // Unknown stretches take the limit before them, the first known one at the start.
     int32_t noto = 0;

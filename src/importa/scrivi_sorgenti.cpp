@@ -63,6 +63,7 @@ testi_sorgenti scrivi_sorgenti(const linea_importata& l, const std::string& comm
   a("sfondo tre,    0");
   a("ripetizione segnali 4 codici,    0    ,0");
   a("[curve]");
+  if (!l.nota_curve.empty()) a("- " + l.nota_curve);
   for (const riga_curva& c : l.curve) {
     a(std::string("curva") + (c.sinistra ? "s" : "d") + std::to_string(c.classe) + ", " +
       num(c.inizio, 6) + ", " + num(c.lunghezza, 5));

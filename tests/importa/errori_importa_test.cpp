@@ -5,6 +5,8 @@
 // end in a result or in one error line.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "importa/importa.h"
 #include "importa/prova_importa.h"
 
@@ -86,6 +88,24 @@ TEST(ErroriImporta, NomiStazioniCollegamentiEFile) {
   rifiutata(da_memoria("<osm version=\"0.6\"></osm>", "osm"),
             "nessun binario e nessuna stazione nel file");
   rifiutata(da_memoria(std::string(1000, '\xff'), "osm.bz2"), "estratto OSM non leggibile");
+
+  // A blob header with a size but no type (found by fuzzing: libosmium
+  // compares the missing type unchecked): refused before libosmium reads,
+  // in memory and on disk; the same header with its type goes on to
+  // libosmium, which refuses the blob itself.
+  const std::string senza_tipo = std::string("\0\0\0\x02\x18\x05", 6) + "xxxxx";
+  const std::string con_tipo = std::string("\0\0\0\x0d\x0a\x09OSMHeader\x18\x05", 17) + "xxxxx";
+  rifiutata(da_memoria(senza_tipo, "pbf"), "estratto OSM non leggibile: blocco PBF senza tipo");
+  rifiutata(da_memoria(pbf + senza_tipo, "pbf"), "blocco PBF senza tipo");
+  const std::string su_disco = (c / "senza_tipo.osm.pbf").string();
+  std::ofstream(su_disco, std::ios::binary) << pbf << senza_tipo;
+  opzioni_importazione o;
+  o.da = "Alfa";
+  o.a = "Gamma";
+  rifiutata(importa_linea({su_disco, false, {}, {}}, o), "blocco PBF senza tipo");
+  const risultato_importazione r_tipo = da_memoria(con_tipo, "pbf");
+  rifiutata(r_tipo, "estratto OSM non leggibile");
+  EXPECT_EQ(r_tipo.errore.find("senza tipo"), std::string::npos) << r_tipo.errore;
 }
 
 // Bytes flipped and files cut at many places, through the import's own

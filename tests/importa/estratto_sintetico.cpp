@@ -1,6 +1,7 @@
 #include "importa/estratto_sintetico.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -106,7 +107,8 @@ mappa_con_verita costruisci(const linea_prova& l) {
   size_t k = 0;
   for (double s = 0; s < lunghezza;) {
     const double raggio = raggio_a(s);
-    const double passo = raggio > 0 ? std::clamp(std::sqrt(8 * raggio * 0.5), 20.0, 200.0) : 200.0;
+    const double passo =
+        raggio > 0 ? std::clamp(std::sqrt(8 * raggio * 0.5), 20.0, 200.0) : l.passo_rettifilo;
     double prossimo = s + passo * caso.uniforme(0.75, 1.0);
     while (k < obbligati.size() && obbligati[k] <= s) ++k;
     if (k < obbligati.size() && obbligati[k] <= prossimo) prossimo = obbligati[k];
@@ -207,6 +209,45 @@ linea_prova linea_tipo() {
   l.segnali = {{2500, "forward"}, {5500, "backward"}, {9000, "forward"}};
   l.cippi = {{1300, "21.0"}, {10300, "12.0"}};
   l.pendenza = 8;
+  return l;
+}
+
+linea_prova linea_lunga() {
+  linea_prova l;
+  constexpr std::array<double, 8> raggi{300, 1000, 600, 5000, 400, 2500, 10000, 800};
+  constexpr std::array<double, 5> rettifili{900, 2200, 600, 1500, 3100};
+  double s = 0;
+  for (size_t i = 0; s < 50000; ++i) {
+    const double raggio = raggi[i % raggi.size()];
+    // Arcs of 15 to 40 degrees, shorter on the tight ones.
+    const double angolo = (15 + static_cast<double>((i * 7) % 26)) * std::numbers::pi / 180;
+    const double arco = std::min(raggio * angolo, 2500.0);
+    l.elementi.push_back({rettifili[i % rettifili.size()], 0, false});
+    l.elementi.push_back({std::round(arco), raggio, i % 2 == 1});
+    s += rettifili[i % rettifili.size()] + std::round(arco);
+  }
+  l.elementi.push_back({1200, 0, false});
+  s += 1200;
+  l.stazioni = {{300, "Alfa"},      {8200, "Beta"},        {15100, "Gamma", true}, {23500, "Delta"},
+                {31800, "Epsilon"}, {40100, "Zeta", true}, {s - 500, "Omega"}};
+  const std::array<const char*, 4> limiti{"100", "80", "120", "90"};
+  for (double da = 0, k = 0; da < s - 1000; da += 3700, ++k) {
+    const auto i = static_cast<size_t>(k);
+    coppie_tag t{{"usage", "main"}, {"maxspeed", limiti[i % limiti.size()]}};
+    l.pezzi.push_back({da, t, i % 3 == 1});
+  }
+  // Three tunnels, each a way of its own inside the split pattern.
+  for (const double imbocco : {11200.0, 27400.0, 44800.0}) {
+    auto it = std::find_if(l.pezzi.begin(), l.pezzi.end(),
+                           [imbocco](const pezzo_prova& p) { return p.da > imbocco; });
+    coppie_tag t{{"usage", "main"}, {"maxspeed", "90"}, {"tunnel", "yes"}};
+    it = l.pezzi.insert(it, {imbocco, t, false});
+    l.pezzi.insert(it + 1, {imbocco + 900, {{"usage", "main"}, {"maxspeed", "90"}}, true});
+  }
+  l.segnali = {{5000, "forward"}, {19000, "forward"}, {36000, "backward"}};
+  l.cippi = {{1300, "101.0"}, {30300, "130.0"}};
+  l.pendenza = 5;
+  l.seme = 11;
   return l;
 }
 

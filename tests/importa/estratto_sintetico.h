@@ -79,6 +79,9 @@ struct linea_prova {
   double rumore = 2;     // metres, each coordinate, uniform
   double pendenza = 0;   // per mille, as `ele` of every node; 0: no `ele`
   bool raccordo = true;  // a service siding beside the line, 6 m to the right
+  // Nodes at most this far apart on straights (as mappers often leave a
+  // straight with its two end nodes alone: a very large value).
+  double passo_rettifilo = 200;
   uint32_t seme = 1;
   int64_t primo_id = 1;
 };
@@ -94,5 +97,11 @@ mappa_con_verita costruisci(const linea_prova& l);
 // The line of most tests: 13 km of straights and arcs of 300 to 10000 m both
 // sides, stations Alfa (start), Bèta (a halt) and Gamma (end).
 linea_prova linea_tipo();
+
+// A long line: about 50 km of straights and curves of 300 to 10000 m
+// alternating sides, seven stations (two halts), ways split every few
+// kilometres (some reversed) with changing limits, three tunnels, signals and
+// milestones; the same line on every run.
+linea_prova linea_lunga();
 
 }  // namespace scenario::prova
