@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "diagnostica/motore.h"
 #include "diagnostica/rendi_json.h"
@@ -27,8 +28,16 @@ diagnostico segnale_occupato() {
   d.id = "segnale-occupato";
   d.codice_errore = 16;
   d.luogo = {"T.txt", 3, 1, 7};
-  d.note.push_back({{"T.txt", 2, 1, 0}, "la cella e' del segnale della riga 2"});
-  d.correzioni.push_back({{"T.txt", 3, 1, 7}, "segnale"});
+  // Members set one by one: mingw-w64's g++ 12 at -O3 takes the braced
+  // temporaries' strings for uninitialised (-Wmaybe-uninitialized).
+  nota_diagnostico n;
+  n.luogo = {"T.txt", 2, 1, 0};
+  n.testo = "la cella e' del segnale della riga 2";
+  d.note.push_back(std::move(n));
+  correzione c;
+  c.luogo = {"T.txt", 3, 1, 7};
+  c.testo_nuovo = "segnale";
+  d.correzioni.push_back(std::move(c));
   return d;
 }
 
