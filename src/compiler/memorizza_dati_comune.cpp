@@ -9,6 +9,7 @@
 
 #include "compiler/arrotonda.h"
 #include "compiler/errori.h"
+#include "compiler/luogo_cella.h"
 #include "compiler/memorizza_dati_interno.h"
 #include "compiler/misure_griglia.h"
 #include "compiler/percorso.h"
@@ -137,6 +138,25 @@ void sorgente::controlla_spostamento() {
           {{intervallo_di(chiave_), "la riga che manca di un campo comincia qui"}});
 }
 
+namespace {
+
+// How a row's position takes its cell.
+uso_cella uso_della_riga(riga r) {
+  switch (r) {
+    case riga::pendenza:
+    case riga::velocita:
+    case riga::aderenza:
+    case riga::montagna:
+      return uso_cella::profilo;
+    case riga::abbattimento:
+      return uso_cella::codice;
+    default:
+      return uso_cella::oggetto;
+  }
+}
+
+}  // namespace
+
 void sorgente::controlla_campo(int32_t valore) {
   if (!tipo_) return;
   const size_t k = campi_.size() - 1;
@@ -144,13 +164,13 @@ void sorgente::controlla_campo(int32_t valore) {
   if (!c) return;
   const luogo_sorgente l = campi_.back();
   if (c->come == memorizzazione::posizione && valore % metri_cella != 0) {
-    // The cell is R(p / 50): the mark it stands for is that times 50.
-    const int64_t segno =
-        static_cast<int64_t>(arrotonda(static_cast<double>(valore) / metri_cella)) * metri_cella;
+    // Each kind of row takes its cell by its own rule: the mark to write is
+    // where its value then stands.
+    const uso_cella uso = uso_della_riga(*tipo_);
     segnala("posizione-fuori-passo", l,
-            "posizione " + std::to_string(valore) + " m non su un passo di 50 m: letta come " +
-                std::to_string(segno) + " m",
-            {}, std::to_string(segno));
+            "posizione " + std::to_string(valore) + " m non su un passo di 50 m: letta " +
+                dove_cade(uso, valore),
+            {}, std::to_string(metri_per(uso, valore)));
   }
   if (c->come == memorizzazione::cifra_segnale && (valore < c->minimo || valore > c->massimo)) {
     segnala("cifra-traboccata", l,
