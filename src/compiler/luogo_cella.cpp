@@ -31,6 +31,10 @@ std::string parole_cella(int64_t cella) {
          profili(cella) + ")";
 }
 
+std::string parole_oggetto(int64_t cella) {
+  return "cella " + std::to_string(cella) + " (oggetto a " + m(metri_oggetto(cella)) + ")";
+}
+
 std::string dove_cade(uso_cella uso, int64_t posizione) {
   const int64_t c = cella_per(uso, posizione);
   const std::string dove =

@@ -28,7 +28,9 @@ int64_t cella_per(uso_cella uso, int64_t posizione);
 int64_t metri_per(uso_cella uso, int64_t posizione);
 
 // "cella 41 (oggetto a 2000 m, profili da 2050 a 2100 m)": both readings.
+// "cella 41 (oggetto a 2000 m)": the cell of an object, where it stands.
 std::string parole_cella(int64_t cella);
+std::string parole_oggetto(int64_t cella);
 
 // "nella cella 41 (oggetto a 2000 m)" for an object at 2020 m,
 // "nella cella 40 (profili da 2000 a 2050 m)" for a gradient at 2000 m.

@@ -7,6 +7,7 @@
 
 #include "compiler/cella.h"
 #include "compiler/errori.h"
+#include "compiler/luogo_cella.h"
 #include "compiler/misure_griglia.h"
 #include "diagnostica/catalogo.h"
 #include "sources/nomi_file.h"
@@ -67,8 +68,7 @@ class descrittore {
 };
 
 std::string in_cella(std::string_view cosa, int32_t i) {
-  return std::string(cosa) + " nella cella " + std::to_string(i) + " (" +
-         std::to_string(metri_oggetto(i)) + " m)";
+  return std::string(cosa) + " nella " + parole_oggetto(i);
 }
 
 // A conflict of the finishing pass: the error at the row of the object it

@@ -366,7 +366,7 @@ void legenda(documento_svg& d, double x, double y) {
   disegna_fissa(d, x + 578, y + 3, "stazione", "nome", stile_nome);
   disegna_fissa(d, x + 670, y + 3, "+12\x89  pendenza (per mille)", "pendenza", stile_pendenza);
   disegna_fissa(d, x + 850, y + 3, "montagna:", "nome", stile_nome);
-  double xt = x + 920;
+  double xt = x + 935;
   for (int tipo = 1; tipo <= 3; ++tipo) {
     d.rettangolo(xt, y - 6, 24, 9, classe_montagna(tipo));
     const std::string t = nome_tipo_montagna(tipo);

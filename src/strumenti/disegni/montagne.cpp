@@ -11,7 +11,7 @@ std::string classe_montagna(int tipo) {
 }
 
 std::string nome_tipo_montagna(int tipo) {
-  if (tipo == 3) return "tipo 3 (dopo meno di 150 m)";
+  if (tipo == 3) return "tipo 3 (< 150 m)";
   return "tipo " + std::to_string(tipo);
 }
 

@@ -12,7 +12,7 @@ namespace scenario {
 
 // "montagna tipo_2"; a type above 3 (no compile stores one) "montagna tipo_altro".
 std::string classe_montagna(int tipo);
-// "tipo 1", ..., "tipo 3 (dopo meno di 150 m)", "tipo 7".
+// "tipo 1", ..., "tipo 3 (< 150 m)" (the 150 m rule's), "tipo 7".
 std::string nome_tipo_montagna(int tipo);
 // The kinds present, each once, in increasing order.
 std::vector<int> tipi_montagna(const std::vector<montagna_linea>& m);

@@ -95,7 +95,7 @@ std::string valori_galleria(const tratto_linea& g) {
   const auto metri = [](double x) { return n(static_cast<int64_t>(std::nearbyint(x))) + " m"; };
   if (g.tipo == 0) return "lunga " + metri(g.a - g.da) + " dal cartello, senza tratto di montagna";
   std::string v =
-      "lunga " + metri(g.a - g.da) + " (tratto di montagna " + nome_tipo_montagna(g.tipo) + ")";
+      "lunga " + metri(g.a - g.da) + ", tratto di montagna " + nome_tipo_montagna(g.tipo);
   if (g.discorde()) v += ", ma il cartello dice " + metri(*g.lunghezza_cartello);
   return v;
 }

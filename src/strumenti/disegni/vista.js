@@ -182,7 +182,7 @@
   // What is wrong with a km typed, said beside its field; empty when fine.
   function dubbioKm(testo, entro) {
     const t = String(testo).trim();
-    if (t === "") return entro ? "" : "scrivere un km, come 12,5";
+    if (t === "") return entro ? "scrivere un km, come 12,5" : "";
     const m = leggiKm(t);
     if (m === null) return "\u00ab" + t + "\u00bb non \u00e8 un km: scrivere un numero, come 12,5";
     if (entro && (m < 0 || m > L))

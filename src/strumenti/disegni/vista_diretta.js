@@ -6,7 +6,7 @@
 // across the reload (it listens for "vista:salva"). Opened from the disk,
 // the page has no server and this does nothing.
 (function () {
-  if (location.protocol !== "http:" || typeof EventSource === "undefined") return;
+  if (location.protocol === "file:" || typeof EventSource === "undefined") return;
   const chiave = "vista_generazione:" + location.pathname;
   const stato = document.getElementById("in_linea");
   const leggi = () => { try { return sessionStorage.getItem(chiave); } catch (e) { return null; } };

@@ -217,7 +217,8 @@ std::vector<caso_autore> casi() {
       {"un segnale su un segnale",
        {{T, "segnale,   11450", "segnale,   10700"}},
        {T + ":47:1: errore 16: segnale su una cella occupata",
-        T + ":46:1: nota: la cella 215 (10700 m) e' gia' occupata da un segnale, posto da questa "
+        T + ":46:1: nota: la cella 215 (oggetto a 10700 m) e' gia' occupata da un segnale, posto "
+            "da questa "
             "riga"},
        false},
       {"un segnale troppo vicino all'inizio",
@@ -242,7 +243,8 @@ std::vector<caso_autore> casi() {
         {T, "segnale,   11450", "segnale,   10700"}},
        {L + ":4:1: errore 2: progressiva chilometrica non multipla di 50",
         T + ":47:1: errore 16: segnale su una cella occupata",
-        T + ":46:1: nota: la cella 215 (10700 m) e' gia' occupata da un segnale, posto da questa "
+        T + ":46:1: nota: la cella 215 (oggetto a 10700 m) e' gia' occupata da un segnale, posto "
+            "da questa "
             "riga"},
        false},
       // Readings the files hold as written, likely not meant.

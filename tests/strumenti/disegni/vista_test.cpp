@@ -88,7 +88,7 @@ TEST(Vista, LaPaginaDelloScenarioPredefinito) {
   EXPECT_EQ(conta(h, "<td>segnale</td>"), 23u);
   // A tunnel is its span's cells; its name from the sign at its mouth.
   EXPECT_NE(h.find("<tr data-m=\"57450\" data-fino=\"60650\"><td class=\"km\">57.450</td>"
-                   "<td>galleria</td><td>lunga 3200 m (tratto di montagna tipo 1)</td>"
+                   "<td>galleria</td><td>lunga 3200 m, tratto di montagna tipo 1</td>"
                    "<td>COLMA</td><td class=\"km\"></td></tr>"),
             std::string::npos);
   // Every terrain span, by its type; each row of a cell says where it landed.
@@ -192,7 +192,8 @@ TEST(Vista, INomiSonoTestoWindows1252Protetto) {
   for (size_t i = 0; i < casi.size(); ++i) s.righe[i + 1].nome = casi[i].nome;
   const std::string h = pagina_vista({"L<1>", "T&2"}, &s, nullptr);
   for (const caso& c : casi) {
-    EXPECT_NE(h.find("<td>" + c.mostrato + "</td></tr>"), std::string::npos) << c.mostrato;
+    EXPECT_NE(h.find("<td>" + c.mostrato + "</td><td class=\"km\"></td></tr>"), std::string::npos)
+        << c.mostrato;
   }
   EXPECT_NE(h.find("<title>L&lt;1&gt; (T&amp;2): vista della linea</title>"), std::string::npos);
   EXPECT_EQ(h.find("<script>alert"), std::string::npos);
@@ -345,7 +346,10 @@ TEST(CompilaVista, UnErroreFataleDaUnaPaginaSenzaDisegni) {
   const std::string& h = c.uscita.file.at(n.vista());
   EXPECT_NE(h.find("la compilazione non ha prodotto nulla da disegnare"), std::string::npos);
   EXPECT_NE(h.find("<li class=\"errore\""), std::string::npos);
-  EXPECT_EQ(h.find("<script"), std::string::npos);
+  // Only the live page's script, which follows a watch's compiles.
+  EXPECT_EQ(conta(h, "<script"), 1u);
+  EXPECT_NE(h.find("new EventSource(\"eventi\")"), std::string::npos);
+  EXPECT_EQ(h.find("id=\"dati\""), std::string::npos);
   EXPECT_EQ(h.find("id=\"pianta\""), std::string::npos);
 }
 

@@ -201,6 +201,14 @@ async function principale() {
     JSON.stringify({ parola, oltre }));
   await p.valuta(`__prova.scrivi("km_numero", "30", "change")`);
   verifica(await p.valuta(`document.getElementById("km_avviso").hidden`), "un km giusto toglie l'avviso");
+  const filtri = await p.valuta(`(() => { const vuoti = document.getElementById("da_km_avviso").hidden &&
+      document.getElementById("a_km_avviso").hidden;
+    __prova.scrivi("da_km", "xyz", "input"); const t = document.getElementById("da_km_avviso").textContent;
+    const visto = !document.getElementById("da_km_avviso").hidden;
+    __prova.scrivi("da_km", "", "input");
+    return { vuoti, t, visto, dopo: document.getElementById("da_km_avviso").hidden }; })()`);
+  verifica(filtri.vuoti && filtri.visto && filtri.t.includes("non \u00e8 un km") && filtri.dopo,
+    "i km del filtro: vuoti nessun avviso, una parola detta accanto", JSON.stringify(filtri));
 
   // ---- the page follows the saves ----
   await p.valuta(`__prova.scrivi("filtro", "segnale", "input"); true`);
