@@ -16,6 +16,20 @@ std::string profili(int64_t c) {
 
 }  // namespace
 
+uso_cella uso_di(riga r) {
+  switch (r) {
+    case riga::pendenza:
+    case riga::velocita:
+    case riga::aderenza:
+    case riga::montagna:
+      return uso_cella::profilo;
+    case riga::abbattimento:
+      return uso_cella::codice;
+    default:
+      return uso_cella::oggetto;
+  }
+}
+
 int64_t cella_per(uso_cella uso, int64_t posizione) {
   const double q = static_cast<double>(posizione) / metri_cella;
   return static_cast<int64_t>(std::nearbyint(uso == uso_cella::oggetto ? q + 1.0 : q));

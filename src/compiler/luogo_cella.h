@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sources/righe_sorgente.h"
+
 namespace scenario {
 
 enum class uso_cella {
@@ -18,6 +20,11 @@ enum class uso_cella {
   profilo,  // gradients, speed limits, adhesion
   codice,   // cab-code points: R(p / 50), read back as an object of that cell
 };
+
+// How a row of that keyword takes its cell: gradients, speed limits,
+// adhesion and terrain spans as profiles, cab-code points as such, the rest
+// (signals, slowdowns, boards, signs, stations) as objects.
+uso_cella uso_di(riga r);
 
 // The cell a position of that kind of row lands in.
 int64_t cella_per(uso_cella uso, int64_t posizione);

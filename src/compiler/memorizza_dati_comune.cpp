@@ -138,25 +138,6 @@ void sorgente::controlla_spostamento() {
           {{intervallo_di(chiave_), "la riga che manca di un campo comincia qui"}});
 }
 
-namespace {
-
-// How a row's position takes its cell.
-uso_cella uso_della_riga(riga r) {
-  switch (r) {
-    case riga::pendenza:
-    case riga::velocita:
-    case riga::aderenza:
-    case riga::montagna:
-      return uso_cella::profilo;
-    case riga::abbattimento:
-      return uso_cella::codice;
-    default:
-      return uso_cella::oggetto;
-  }
-}
-
-}  // namespace
-
 void sorgente::controlla_campo(int32_t valore) {
   if (!tipo_) return;
   const size_t k = campi_.size() - 1;
@@ -166,7 +147,7 @@ void sorgente::controlla_campo(int32_t valore) {
   if (c->come == memorizzazione::posizione && valore % metri_cella != 0) {
     // Each kind of row takes its cell by its own rule: the mark to write is
     // where its value then stands.
-    const uso_cella uso = uso_della_riga(*tipo_);
+    const uso_cella uso = uso_di(*tipo_);
     segnala("posizione-fuori-passo", l,
             "posizione " + std::to_string(valore) + " m non su un passo di 50 m: letta " +
                 dove_cade(uso, valore),
