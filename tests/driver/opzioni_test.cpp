@@ -261,7 +261,9 @@ TEST(Opzioni, LaPortaFacoltativaDiServe) {
   for (const auto& c : casi) {
     const esito_opzioni o = interpreta_opzioni(c.riga, tabella_comandi());
     EXPECT_EQ(o.errore, c.errore) << unita(c.riga);
-    if (o.r) EXPECT_EQ(o.r->servi, c.porta) << unita(c.riga);
+    if (o.r) {
+      EXPECT_EQ(o.r->servi, c.porta) << unita(c.riga);
+    }
   }
   EXPECT_NE(testo_aiuto(tabella_comandi()).find("      --serve[=PORTA]"), std::string::npos);
   // Without --watch, and (on Windows) at all: a usage error.

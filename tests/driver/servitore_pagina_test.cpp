@@ -162,7 +162,9 @@ TEST_F(ServitorePagina, RifiutaAltriPercorsiMetodiEHost) {
     const std::string r = chiedi(s_->porta(), c.richiesta);
     EXPECT_EQ(stato(r), c.stato) << c.richiesta << "\n-> " << r.substr(0, 200);
     EXPECT_EQ(r.find("<title>"), std::string::npos) << c.richiesta;
-    if (c.stato == 405) EXPECT_NE(r.find("Allow: GET\r\n"), std::string::npos);
+    if (c.stato == 405) {
+      EXPECT_NE(r.find("Allow: GET\r\n"), std::string::npos);
+    }
   }
   // Still serving after all of that.
   EXPECT_EQ(stato(chiedi(s_->porta(), get(pagina, host_))), 200);
