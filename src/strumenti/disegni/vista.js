@@ -51,7 +51,12 @@
     return p.matrixTransform(svg.getScreenCTM().inverse());
   }
   // SVG units per screen pixel, for marks of a constant size.
-  const unita = (svg) => svg.viewBox.baseVal.width / Math.max(svg.getBoundingClientRect().width, 1);
+  // (The plan fills its box, the picture centred in it: the scale is the
+  // screen matrix's, not the box's width over the view's.)
+  const unita = (svg) => {
+    const m = svg.getScreenCTM();
+    return m && m.a > 0 ? 1 / m.a : svg.viewBox.baseVal.width / Math.max(svg.getBoundingClientRect().width, 1);
+  };
 
   function elemento(svg, genitore, nome, attributi) {
     const e = document.createElementNS(NS, nome);
@@ -287,7 +292,7 @@
       .sort((a, b) => a.peso - b.peso);
   }
   function tieniTesti(z, testi) {
-    const scala = z.svg.getBoundingClientRect().width / z.v.w;
+    const scala = 1 / unita(z.svg);
     if (!(scala > 0)) return;
     const presi = [];
     const copre = (b) => presi.some((q) => b.x < q.x + q.width && q.x < b.x + b.width && b.y < q.y + q.height &&
@@ -300,8 +305,6 @@
       x.t.classList.remove("coperto");
       if (x.t.closest(".nascosto")) continue;
       const b = x.t.getBBox();
-      const visto = b.x < z.v.x + z.v.w && b.x + b.width > z.v.x && b.y < z.v.y + z.v.h && b.y + b.height > z.v.y;
-      if (!visto) continue;
       if (x.peso >= 0 && copre(b)) { x.t.classList.add("coperto"); continue; }
       presi.push(b);
     }

@@ -118,7 +118,7 @@ const AIUTI = `window.__prova = {
     const r = [];
     for (const radice of [this.pianta, this.profilo]) {
       const svg = radice.querySelector("svg");
-      const scala = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+      const scala = svg.getScreenCTM().a;
       for (const t of radice.querySelectorAll("text")) {
         const st = getComputedStyle(t);
         if (st.display === "none" || st.visibility === "hidden" || t.closest(".nascosto")) continue;
