@@ -166,12 +166,16 @@ TEST(Vista, GliIdentificatoriUtf8NonDecodificatiDueVolte) {
   c.errori = 1;
   const std::string h = pagina_vista(nomi_file{"Citt\xC3\xA0", "T"}, &s, &c);
   EXPECT_NE(h.find("<title>Citt\xC3\xA0 (T): vista della linea</title>"), std::string::npos);
+  // The drawings' titles too (their texts are Windows-1252 turned into UTF-8).
+  EXPECT_NE(h.find("<title>Citt\xC3\xA0 (T): pianta del tracciato</title>"), std::string::npos);
+  EXPECT_NE(h.find("<title>Citt\xC3\xA0 (T): profilo della linea</title>"), std::string::npos);
   EXPECT_NE(h.find("<span class=\"luogo\">mio/Citt\xC3\xA0_T-.txt:69:1</span>"), std::string::npos);
   EXPECT_EQ(h.find("Citt\xC3\x83"), std::string::npos) << "decoded twice somewhere";
   EXPECT_NE(h.find("<pre>segnale, 10700 \xC3\xA0\n"), std::string::npos)
       << "a quoted line stays Windows-1252";
   const std::string x = pagina_vista(nomi_file{"L\xFF", "T"}, &s, nullptr);
   EXPECT_NE(x.find("<title>L\\xFF (T): vista della linea</title>"), std::string::npos);
+  EXPECT_NE(x.find("<title>L\\xFF (T): pianta del tracciato</title>"), std::string::npos);
 }
 
 // A scenario whose names hold what HTML must escape and bytes only
