@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "compiler/luogo_cella.h"
 #include "compiler/memorizza_dati_interno.h"
 #include "compiler/misure_griglia.h"
 #include "diagnostica/testo.h"
@@ -229,8 +230,7 @@ void nota_cella_occupata(analisi& a, int32_t i) {
   const auto posato = s.diagnostica.posati.find(i);
   const luogo_sorgente dove =
       posato == s.diagnostica.posati.end() ? luogo_sorgente{} : posato->second;
-  std::string t = "la cella " + std::to_string(i) + " (" + std::to_string(metri_oggetto(i)) +
-                  " m) e' gia' occupata da " +
+  std::string t = "la " + parole_oggetto(i) + " e' gia' occupata da " +
                   std::string(nome_oggetto(s.percorso[static_cast<size_t>(i)].tipo_cella));
   if (dove.riga > 0) t += ", posto da questa riga";
   s.diagnostica.note.push_back({intervallo_di(dove), std::move(t)});

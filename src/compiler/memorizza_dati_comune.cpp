@@ -9,6 +9,7 @@
 
 #include "compiler/arrotonda.h"
 #include "compiler/errori.h"
+#include "compiler/luogo_cella.h"
 #include "compiler/memorizza_dati_interno.h"
 #include "compiler/misure_griglia.h"
 #include "compiler/percorso.h"
@@ -144,13 +145,13 @@ void sorgente::controlla_campo(int32_t valore) {
   if (!c) return;
   const luogo_sorgente l = campi_.back();
   if (c->come == memorizzazione::posizione && valore % metri_cella != 0) {
-    // The cell is R(p / 50): the mark it stands for is that times 50.
-    const int64_t segno =
-        static_cast<int64_t>(arrotonda(static_cast<double>(valore) / metri_cella)) * metri_cella;
+    // Each kind of row takes its cell by its own rule: the mark to write is
+    // where its value then stands.
+    const uso_cella uso = uso_di(*tipo_);
     segnala("posizione-fuori-passo", l,
-            "posizione " + std::to_string(valore) + " m non su un passo di 50 m: letta come " +
-                std::to_string(segno) + " m",
-            {}, std::to_string(segno));
+            "posizione " + std::to_string(valore) + " m non su un passo di 50 m: letta " +
+                dove_cade(uso, valore),
+            {}, std::to_string(metri_per(uso, valore)));
   }
   if (c->come == memorizzazione::cifra_segnale && (valore < c->minimo || valore > c->massimo)) {
     segnala("cifra-traboccata", l,

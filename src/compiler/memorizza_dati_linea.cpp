@@ -319,7 +319,7 @@ dopo_riga riga_cartello(analisi& a, sorgente& f, const std::string& chiave) {
   if (oltre_griglia(s, p, 100)) return esci_oltre_griglia(s, p);
   const int32_t c = arrotonda_o_fallisci(static_cast<double>(p) / metri_cella + 1.0);
   if (!s.nella_griglia(c))
-    s.diagnostica.nota = "la cella R(posizione / 50) + 1 e' fuori dalla griglia";
+    s.diagnostica.nota = "la cella R(posizione / 50 + 1) e' fuori dalla griglia";
   cella& cartello = cella_propria(s, c, p);
   s.diagnostica.nota.clear();
   if (!libera(cartello)) {

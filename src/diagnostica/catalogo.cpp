@@ -234,6 +234,15 @@ constexpr std::array voci{
                   "La fine del tratto viene prima del suo inizio: nessuna cella e' segnata, ma "
                   "il tratto conta per la regola dei 150 m.",
                   "montagna, 2600, 2450, 2", "montagna, 2450, 2600, 2"},
+    voce_catalogo{"galleria-discorde", g::avviso, "%0",
+                  "Il cartello all'imbocco di una galleria ne dice la lunghezza; la galleria "
+                  "che il simulatore carica e' il tratto di montagna di quell'imbocco (tipo 1, o "
+                  "3 se segue da vicino un altro tratto). Se le due lunghezze differiscono di "
+                  "piu' di una cella (50 m), il cartello o il tratto e' sbagliato.",
+                  "montagna, 9000, 10200, 11\ncartello_indicatore, 8950, (Galleria)( COLLE "
+                  ")( 999 m. )",
+                  "montagna, 9000, 10200, 11\ncartello_indicatore, 8950, (Galleria)( COLLE "
+                  ")( 1200 m. )"},
     voce_catalogo{"rallentamento-oltre-limite", g::avviso, "%0",
                   "Un rallentamento piu' veloce del limite della linea non rallenta nulla.",
                   "velocita, 0, 80\nrallentamento, 7900, 100, 50, 0, 1, 0",

@@ -14,6 +14,8 @@ evento_sorveglianza attendi_con_scadenza(
   const auto scadenza = orologio::now() + std::chrono::milliseconds(millisecondi);
   for (;;) {
     if (impronte != nullptr) {
+      if (!impronte->cartella_presente())
+        return {evento_sorveglianza::guasto, {}, "la cartella e' stata rimossa o spostata"};
       if (std::vector<std::string> c = impronte->confronta(); !c.empty())
         return {evento_sorveglianza::modifica, std::move(c), {}};
     }

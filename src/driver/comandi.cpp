@@ -1,6 +1,8 @@
 #include "driver/comandi.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -11,6 +13,7 @@
 #include "driver/comando_importa.h"
 #include "driver/esecuzione.h"
 #include "driver/file_programma.h"
+#include "driver/servitore_pagina.h"
 #include "driver/sorveglia.h"
 #include "lsp/servi_lsp.h"
 #include "sources/nome_stampabile.h"
@@ -235,9 +238,15 @@ resa_diagnostica resa_di(const richiesta& r, std::ostream& out) {
   return d;
 }
 
+// --serve's port: none or 0, one the system picks (checked when read).
+uint16_t porta_di(const std::string& scritta) {
+  return scritta.empty() ? 0 : static_cast<uint16_t>(std::stoul(scritta));
+}
+
 int compila(const richiesta& r, std::ostream& out, std::ostream& err) {
   const resa_diagnostica resa = resa_di(r, out);
-  const prodotti_compilazione prodotti{r.vista, r.disegni};
+  // The page served is the page written: --serve makes it as --view does.
+  const prodotti_compilazione prodotti{r.vista || r.servi.has_value(), r.disegni};
   // The page and the pictures, when asked for, are outputs of the same set.
   const auto uscite = [prodotti](const nomi_file& n) {
     std::vector<std::string> nomi{n.linea_compilata(), n.treno_compilato(), n.griglia_compilata(),
@@ -256,6 +265,11 @@ int compila(const richiesta& r, std::ostream& out, std::ostream& err) {
   };
   if (r.a_intervalli && !r.sorveglia)
     return errore_uso(err, "l'opzione --poll vale solo con --watch");
+  if (r.servi && !r.sorveglia) return errore_uso(err, "l'opzione --serve vale solo con --watch");
+  if (r.servi && !servitore_disponibile)
+    return errore_uso(err,
+                      "l'opzione --serve non e' disponibile su Windows: aprire la pagina "
+                      "LINEA_TRENO_vista.html scritta da --view e ricaricarla a ogni salvataggio");
   // A watch would print one document a compile: no reader could tell them apart.
   if (r.sorveglia && resa.formato != formato_diagnostica::testo)
     return errore_uso(err,
@@ -263,9 +277,25 @@ int compila(const richiesta& r, std::ostream& out, std::ostream& err) {
   if (!r.sorveglia) return una_volta();
   if (auto errore = errore_identificatori(r, uscite)) return errore_uso(err, *errore);
   const nomi_file n{r.operandi[0], r.operandi[1]};
-  return sorveglia_sorgenti(r.cartella.value_or("."), r.cartella.value_or("."),
-                            {n.sorgente_linea(), n.sorgente_treno(), n.sorgente_documenti()},
-                            r.a_intervalli, una_volta, err);
+  const fs::path letta = r.cartella.value_or(".");
+  std::unique_ptr<servitore_pagina> servitore;
+  if (r.servi) {
+    const fs::path scritta = r.cartella_uscita ? fs::path(*r.cartella_uscita) : letta;
+    std::string motivo;
+    servitore = servitore_pagina::avvia(scritta / n.vista(), n.vista(), porta_di(*r.servi), motivo);
+    if (!servitore) return guasto(err, "--serve", motivo);
+    out << servitore->indirizzo() << "\n";
+    out.flush();
+  }
+  const auto compila_e_annuncia = [&una_volta, &servitore] {
+    const int stato = una_volta();
+    if (servitore) servitore->pagina_nuova();
+    return stato;
+  };
+  return sorveglia_sorgenti(letta, r.cartella.value_or("."),
+                            {n.sorgente_linea(), n.sorgente_treno(), n.sorgente_documenti()}, 2,
+                            r.a_intervalli, compila_e_annuncia, err,
+                            servitore ? servitore->indirizzo() : std::string());
 }
 
 // explain ID: the id's long explanation; an unknown one is a usage error
@@ -312,7 +342,7 @@ const std::vector<descrizione_comando>& comandi() {
       {"compile",
        {"LINEA", "TRENO"},
        {"dir", "output-dir", "warnings-as-errors", "no-warnings", "warn", "allow", "deny",
-        "diagnostics-format", "max-diagnostics", "watch", "view", "draw", "poll"},
+        "diagnostics-format", "max-diagnostics", "watch", "view", "draw", "poll", "serve"},
        "compila LINEA_linea.txt e LINEA_TRENO-.txt e scrive\n"
        "LINEA_linea.dat, LINEA_TRENO.sim e LINEA_TRENO.dat, e i\n"
        "documenti del macchinista (scheda treno, rallentamenti,\n"

@@ -35,6 +35,8 @@ struct descrizione_opzione {
   std::optional<azione_livello> livello = std::nullopt;
   std::vector<std::string> richiesta::*elenco = nullptr;  // repeated: each one kept
   std::string_view verificata_per = {};  // the only command `verifica` holds for; empty: all
+  // The argument may be left out (--name alone); then only "--name=VALUE" gives one.
+  bool facoltativo = false;
 };
 
 std::string non_vuoto(const std::string& scritta, const std::string& argomento) {
@@ -65,6 +67,16 @@ std::string numero_ammesso(const std::string& scritta, const std::string& argome
          "' (un numero intero, 0 per nessun limite)";
 }
 
+std::string porta_ammessa(const std::string& scritta, const std::string& argomento) {
+  unsigned n = 0;
+  const auto [fine, ec] = std::from_chars(argomento.data(), argomento.data() + argomento.size(), n);
+  if (argomento.empty() ||
+      (ec == std::errc{} && fine == argomento.data() + argomento.size() && n <= 65535))
+    return {};
+  return "valore non valido per " + scritta + ": '" + argomento +
+         "' (una porta da 0 a 65535; 0 o nessuna: la sceglie il sistema)";
+}
+
 std::string id_ammesso(const std::string& scritta, const std::string& argomento) {
   if (std::string e = verifica_id(argomento); !e.empty()) return scritta + ": " + e;
   return {};
@@ -79,7 +91,7 @@ std::string ora_minuti(const std::string& scritta, const std::string& argomento)
   return "valore non valido per " + scritta + ": '" + argomento + "' (un'ora come 08:15)";
 }
 
-const std::array<descrizione_opzione, 26> opzioni{{
+const std::array<descrizione_opzione, 27> opzioni{{
     {"dir", 'C', "CARTELLA",
      "cartella dei file letti (import: dei\nsorgenti scritti; predefinita: la\ncartella corrente)",
      nullptr, &richiesta::cartella, non_vuoto},
@@ -116,6 +128,20 @@ const std::array<descrizione_opzione, 26> opzioni{{
      "con --watch: rilegge i sorgenti ogni mezzo\nsecondo invece di attendere gli avvisi\ndel "
      "sistema",
      &richiesta::a_intervalli},
+    {"serve",
+     '\0',
+     "PORTA",
+     "con --watch: serve anche la pagina (come\n--view) su http://127.0.0.1:PORTA, che "
+     "si\nricarica "
+     "da se' a ogni compilazione\n(PORTA 0 o nessuna: la sceglie il sistema)",
+     nullptr,
+     &richiesta::servi,
+     porta_ammessa,
+     false,
+     std::nullopt,
+     nullptr,
+     {},
+     true},
     {"from", '\0', "KM|NOME",
      "solo da questo chilometro in poi (inspect);\nla stazione di partenza (import)", nullptr,
      &richiesta::da_km, chilometri, false, std::nullopt, nullptr, "inspect"},
@@ -183,6 +209,10 @@ bool leggi_lunga(const std::vector<std::string>& a, size_t& i, lettura& l) {
   const descrizione_opzione* o = per_lunga(nome, l.errore);
   if (o == nullptr) return false;
   const std::string scritta = "--" + std::string(o->lunga);
+  if (o->facoltativo && uguale == std::string_view::npos) {
+    l.incontrate.push_back({o, scritta, {}});
+    return true;
+  }
   if (!con_argomento(*o)) {
     if (uguale != std::string_view::npos) {
       l.errore = "l'opzione " + scritta + " non accetta argomenti";
@@ -312,7 +342,8 @@ std::string in_colonna(const std::string& testa, std::string_view testo, size_t 
 std::string nome_opzione(const descrizione_opzione& o) {
   std::string r = o.corta != '\0' ? std::string("  -") + o.corta + ", --" : "      --";
   r += o.lunga;
-  if (con_argomento(o)) r.append("=").append(o.argomento);
+  if (con_argomento(o)) r.append(o.facoltativo ? "[=" : "=").append(o.argomento);
+  if (o.facoltativo) r += "]";
   return r;
 }
 

@@ -44,6 +44,7 @@ struct richiesta {
   bool vista = false;                            // --view
   bool disegni = false;                          // --draw
   bool a_intervalli = false;                     // --poll
+  std::optional<std::string> servi;              // --serve[=PORT]: empty, no port given
   std::optional<std::string> formato;            // --diagnostics-format
   std::optional<std::string> massimo;            // --max-diagnostics
   // -W/-A/-D (--warn/--allow/--deny), --warnings-as-errors (-D all) and

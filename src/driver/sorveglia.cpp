@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <system_error>
 
 #include "driver/compilazione_interrompibile.h"
@@ -47,13 +48,33 @@ void riga(std::ostream& err, const std::string& testo) {
   err.flush();
 }
 
-std::string esito(int stato) {
+// A source the compile needs, as the watch finds it after a failed read:
+// missing (deleted, renamed away), there but no file it can read (a
+// folder, a FIFO, no permission), or fine (the failure was elsewhere).
+std::string sorgente_assente(const std::filesystem::path& cartella, const std::string& mostrata,
+                             const std::vector<std::string>& nomi, size_t obbligatori) {
+  const std::string prefisso = (std::filesystem::path(mostrata) / "").string();
+  for (size_t i = 0; i < nomi.size() && i < obbligatori; ++i) {
+    const std::filesystem::path p = cartella / nomi[i];
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(p, ec);
+    if (st.type() == std::filesystem::file_type::not_found)
+      return "sorgente mancante: " + nome_stampabile(prefisso + nomi[i]);
+    if (st.type() != std::filesystem::file_type::regular || !std::ifstream(p).is_open())
+      return "sorgente illeggibile: " + nome_stampabile(prefisso + nomi[i]);
+  }
+  return {};
+}
+
+std::string esito(int stato, const std::string& assente) {
   switch (stato) {
     case uscita_normale:
       return "compilazione riuscita: file scritti";
     case uscita_codice_errore:
       return "errori nei sorgenti: i file compilati restano quelli di prima";
     case uscita_disco:
+      if (!assente.empty())
+        return assente + "; i file compilati restano quelli di prima, si ricompila quando torna";
       return "guasto del disco: i file compilati restano quelli di prima";
     default:
       return "compilazione finita con stato " + std::to_string(stato);
@@ -80,12 +101,25 @@ impronte_file::impronta impronte_file::leggi(const std::string& nome) const {
   std::error_code ec;
   const std::filesystem::path p = cartella_ / nome;
   impronta i;
+  // Something that is no file (a folder put in its place) is a change too.
+  const std::filesystem::file_status st = std::filesystem::status(p, ec);
+  if (ec || st.type() == std::filesystem::file_type::not_found) return {};
+  if (st.type() != std::filesystem::file_type::regular) {
+    i.esiste = true;
+    i.dimensione = static_cast<std::uintmax_t>(-1);
+    return i;
+  }
   i.dimensione = std::filesystem::file_size(p, ec);
   if (ec) return {};
   i.ora = std::filesystem::last_write_time(p, ec);
   if (ec) return {};
   i.esiste = true;
   return i;
+}
+
+bool impronte_file::cartella_presente() const {
+  std::error_code ec;
+  return std::filesystem::is_directory(cartella_, ec);
 }
 
 std::vector<std::string> impronte_file::confronta() {
@@ -100,8 +134,9 @@ std::vector<std::string> impronte_file::confronta() {
 }
 
 int sorveglia_sorgenti(const std::filesystem::path& cartella, const std::string& mostrata,
-                       const std::vector<std::string>& nomi, bool a_intervalli,
-                       const std::function<int()>& compila, std::ostream& err) {
+                       const std::vector<std::string>& nomi, size_t obbligatori, bool a_intervalli,
+                       const std::function<int()>& compila, std::ostream& err,
+                       const std::string& indirizzo) {
   std::string motivo;
   // Watching starts before the first compile: a save during it is not lost.
   const std::unique_ptr<sorvegliante> s = crea_sorvegliante(cartella, nomi, a_intervalli, motivo);
@@ -116,8 +151,15 @@ int sorveglia_sorgenti(const std::filesystem::path& cartella, const std::string&
     s->durante_compilazione(false);
     return stato;
   };
+  const auto compila_e_di = [&] {
+    const int stato = compila_interrompibile(compila_ora);
+    riga(err, esito(stato, stato == uscita_disco
+                               ? sorgente_assente(cartella, mostrata, nomi, obbligatori)
+                               : std::string()));
+  };
+  if (!indirizzo.empty()) riga(err, "pagina servita su " + indirizzo);
   riga(err, "compilazione di " + elenco(nomi));
-  riga(err, esito(compila_interrompibile(compila_ora)));
+  compila_e_di();
   for (;;) {
     riga(err, "in attesa di modifiche in " + nome_stampabile(mostrata) + " (" + s->modo() +
                   "); Ctrl-C per finire");
@@ -139,7 +181,7 @@ int sorveglia_sorgenti(const std::filesystem::path& cartella, const std::string&
     }
     riga(err,
          elenco(cambiati) + " modificat" + (cambiati.size() == 1 ? "o" : "i") + ": compilazione");
-    riga(err, esito(compila_interrompibile(compila_ora)));
+    compila_e_di();
   }
 }
 

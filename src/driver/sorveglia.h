@@ -14,10 +14,14 @@
 
 namespace scenario {
 
-// `compila` runs one compile and returns its exit status; `nomi` are the two
-// sources, watched in `cartella` (`mostrata` is how the user wrote it).
+// `compila` runs one compile and returns its exit status; `nomi` are the
+// sources, watched in `cartella` (`mostrata` is how the user wrote it), the
+// first `obbligatori` of them needed by a compile: one of these missing or
+// unreadable is said as such after its compile, and the watch goes on until
+// it is back. `indirizzo`, when not empty, is where the page is served.
 int sorveglia_sorgenti(const std::filesystem::path& cartella, const std::string& mostrata,
-                       const std::vector<std::string>& nomi, bool a_intervalli,
-                       const std::function<int()>& compila, std::ostream& err);
+                       const std::vector<std::string>& nomi, size_t obbligatori, bool a_intervalli,
+                       const std::function<int()>& compila, std::ostream& err,
+                       const std::string& indirizzo = {});
 
 }  // namespace scenario

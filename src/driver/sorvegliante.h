@@ -51,6 +51,8 @@ class impronte_file {
  public:
   impronte_file(std::filesystem::path cartella, std::vector<std::string> nomi);
   std::vector<std::string> confronta();
+  // False once the folder is gone (removed, renamed away): the watch ends.
+  bool cartella_presente() const;
 
   static constexpr int intervallo_ms = 500;
 

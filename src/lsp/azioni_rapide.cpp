@@ -4,6 +4,7 @@
 // diagnostics on its line, so the editor offers it from them.
 #include <limits>
 
+#include "compiler/luogo_cella.h"
 #include "compiler/misure_griglia.h"
 #include "lsp/funzioni_editore.h"
 
@@ -51,7 +52,8 @@ std::vector<correzione_rapida> correzioni(const lato_coppia& lato, size_t da, si
       if (!dentro(x.campo) || !e_posizione(*x.descrizione) || !n || *n % metri_cella == 0 ||
           *n < 0 || *n > std::numeric_limits<int32_t>::max() - metri_cella)
         continue;
-      const int64_t segno = metri_oggetto(cella_di(static_cast<int32_t>(*n)));
+      // Where the compile puts it, by its row's rule (compiler/luogo_cella.h).
+      const int64_t segno = metri_per(uso_di(x.tipo), *n);
       v.push_back({"spostare a " + std::to_string(segno) + " m (il segno dei 50 m)", x.campo.da,
                    x.campo.a, std::to_string(segno)});
     }

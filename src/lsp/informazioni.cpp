@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "compiler/luogo_cella.h"
 #include "compiler/misure_griglia.h"
 #include "lsp/funzioni_editore.h"
 #include "lsp/ricerca_righe.h"
@@ -52,8 +53,10 @@ std::string su_valore(const valore_letto& v, const riga_letta& r, const coppia_a
   if (const std::string m = valore_memorizzato(d, n); !m.empty()) t += "\n\nmemorizzato: " + m;
   if (!e_posizione(d) || n < 0 || n > std::numeric_limits<int32_t>::max()) return t;
   const int32_t cella = cella_di(static_cast<int32_t>(n));
-  t += "\n\n" + km_di(c, n) + " · cella " + std::to_string(cella);
-  if (n % metri_cella != 0) t += " (" + std::to_string(metri_oggetto(cella)) + " m)";
+  t += "\n\n" + km_di(c, n) + " · " + dove_cade(uso_di(v.tipo), n);
+  // The rows sharing its cell are objects' (placed rows): a profile's cell
+  // is read another way.
+  if (uso_di(v.tipo) != uso_cella::oggetto) return t;
   const std::vector<riga_in_cella> altre = righe_in_cella(c, cella, &r);
   if (altre.empty()) return t;
   t += "\n\nnella stessa cella:";

@@ -63,7 +63,7 @@ constexpr std::array<campo_riga, 3> montagna{{
 
 constexpr std::array<campo_riga, 9> indicatori{{
     {"posizione", "posizione", "m", L32, 32, MIN32, MAX32, posizione,
-     "cella del cartello: R(posizione / 50) + 1"},
+     "cella del cartello: R(posizione / 50 + 1)"},
     {"vas", "vas", "km/h", L32, 16, MIN32, MAX32, valore_indicatore,
      "valore1 = vad / 5 + vas x 20"},
     {"vbs", "vbs", "km/h", L32, 16, MIN32, MAX32, valore_indicatore,
@@ -80,7 +80,7 @@ constexpr std::array<campo_riga, 9> indicatori{{
 
 constexpr std::array<campo_riga, 2> cartello{{
     {"posizione", "posizione", "m", L32, 32, MIN32, MAX32, posizione,
-     "cella del cartello: R(posizione / 50) + 1"},
+     "cella del cartello: R(posizione / 50 + 1)"},
     {"testo", "testo", "", L32, 0, 0, 65535, testo,
      "riga della tabella dall'80 in giu'; un byte per carattere, senza virgole"},
 }};
@@ -119,7 +119,7 @@ constexpr std::array<campo_riga, 1> sabbia{{
 
 constexpr std::array<campo_riga, 11> segnale{{
     {"posizione", "posizione", "m", L32, 32, 325, MAX32, posizione,
-     "cella del segnale: R(posizione / 50) + 1; marche a 100, 200, 300, 400 m prima"},
+     "cella del segnale: R(posizione / 50 + 1); marche a 100, 200, 300, 400 m prima"},
     {"sx", "sx", "", L32, 16, MIN32, MAX32, cifra_segnale,
      "valore4 = rapp x 10 + sx x 3 + dx; 2: con tempo"},
     {"s1", "s1", "", L32, 16, MIN32, MAX32, cifra_segnale, "valore1 = s1 x 10 + d1"},

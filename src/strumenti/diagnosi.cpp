@@ -7,9 +7,12 @@
 
 #include "compiler/cella.h"
 #include "compiler/errori.h"
+#include "compiler/luogo_cella.h"
 #include "compiler/misure_griglia.h"
 #include "diagnostica/catalogo.h"
 #include "sources/nomi_file.h"
+#include "sources/testo_1252.h"
+#include "strumenti/letture/elementi.h"
 #include "strumenti/letture/nomi_tipi.h"
 
 namespace scenario {
@@ -65,8 +68,7 @@ class descrittore {
 };
 
 std::string in_cella(std::string_view cosa, int32_t i) {
-  return std::string(cosa) + " nella cella " + std::to_string(i) + " (" +
-         std::to_string(metri_oggetto(i)) + " m)";
+  return std::string(cosa) + " nella " + parole_oggetto(i);
 }
 
 // A conflict of the finishing pass: the error at the row of the object it
@@ -150,12 +152,35 @@ std::vector<diagnostico> dal_registro(const stato& s, const descrittore& r) {
   return v;
 }
 
+// A tunnel whose sign at its mouth posts a length that differs from its
+// span's by more than a cell: warned at the sign's row, as the page reads it.
+std::vector<diagnostico> gallerie_discordi(const stato& s, const descrittore& r) {
+  std::vector<diagnostico> v;
+  if (!s.griglia_creata()) return v;
+  const double l = lunghezza_di(s.percorso, s.tabella_scenario);
+  for (const tratto_linea& g : gallerie_di(s.percorso, s.tabella_scenario, l)) {
+    if (!g.discorde()) continue;
+    const auto metri = [](double x) { return std::to_string(static_cast<int64_t>(x)); };
+    diagnostico d;
+    d.id = "galleria-discorde";
+    d.luogo = intervallo(r.posato(cella_di(static_cast<int32_t>(*g.cartello))));
+    d.argomenti.push_back("galleria" +
+                          (g.nome.empty() ? "" : " " + stampabile(utf8_da_1252(g.nome))) +
+                          ": il cartello dice " + metri(*g.lunghezza_cartello) +
+                          " m, ma il tratto di montagna del suo imbocco va da " + metri(g.da) +
+                          " a " + metri(g.a) + " m, " + metri(g.a - g.da) + " m");
+    v.push_back(std::move(d));
+  }
+  return v;
+}
+
 }  // namespace
 
 std::vector<diagnostico> diagnostici_compilazione(const stato& s, int32_t codice) {
   const descrittore r(s);
   std::vector<diagnostico> v = dal_registro(s, r);
   v.insert(v.end(), s.diagnostica.diagnostici.begin(), s.diagnostica.diagnostici.end());
+  for (diagnostico& d : gallerie_discordi(s, r)) v.push_back(std::move(d));
   std::stable_sort(v.begin(), v.end(), [&s](const diagnostico& a, const diagnostico& b) {
     const auto chiave = [&s](const diagnostico& x) {
       // At one place a warning, which may explain the error, comes first.

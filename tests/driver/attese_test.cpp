@@ -110,7 +110,10 @@ TEST(Attese, UnaSorveglianzaConUnaFifoFinisceASigterm) {
   ASSERT_TRUE(attendi_testo(p, "attendo")) << p.errori_finora();
   f.fifo_al_posto_della_linea();
   blocco.lascia();
-  ASSERT_TRUE(attendi_testo(p, "guasto del disco")) << p.errori_finora();
+  // Said as the source it is, not as a failing disk; the watch goes on.
+  ASSERT_TRUE(attendi_testo(p, "sorgente illeggibile: " + (f.s / f.n.sorgente_linea()).string()))
+      << p.errori_finora();
+  EXPECT_EQ(p.errori_finora().find("guasto del disco"), std::string::npos) << p.errori_finora();
   EXPECT_NE(p.errori_finora().find("non e' un file regolare"), std::string::npos);
   ASSERT_TRUE(attendi_testo(p, "in attesa di modifiche")) << p.errori_finora();
   p.segnala(SIGTERM);

@@ -228,3 +228,60 @@ TEST(Opzioni, IdentificatoriCheNominanoAltreCartelle) {
 
 }  // namespace
 }  // namespace scenario
+
+namespace scenario {
+namespace {
+
+// --serve takes its port only as --serve=PORT: alone it serves on a port the
+// system picks, and the next word stays an operand.
+TEST(Opzioni, LaPortaFacoltativaDiServe) {
+  const struct {
+    std::vector<std::string> riga;
+    std::optional<std::string> porta;
+    std::string errore;
+  } casi[] = {
+      {{"compile", "L", "T", "--watch", "--serve"}, "", ""},
+      {{"compile", "L", "T", "--watch", "--serve=8080"}, "8080", ""},
+      {{"compile", "L", "T", "--watch", "--serve=0"}, "0", ""},
+      {{"compile", "L", "T", "--watch", "--serv"}, "", ""},
+      {{"compile", "L", "--serve", "T"}, "", ""},
+      {{"compile", "L", "T", "--serve", "8080"},
+       std::nullopt,
+       "compile vuole LINEA TRENO (3 argomenti dati)"},
+      {{"compile", "L", "T", "--serve=65536"},
+       std::nullopt,
+       "valore non valido per --serve: '65536' (una porta da 0 a 65535; 0 o nessuna: la sceglie il "
+       "sistema)"},
+      {{"compile", "L", "T", "--serve=x"},
+       std::nullopt,
+       "valore non valido per --serve: 'x' (una porta da 0 a 65535; 0 o nessuna: la sceglie il "
+       "sistema)"},
+      {{"inspect", "f.dat", "--serve"}, std::nullopt, "l'opzione --serve non vale per inspect"},
+  };
+  for (const auto& c : casi) {
+    const esito_opzioni o = interpreta_opzioni(c.riga, tabella_comandi());
+    EXPECT_EQ(o.errore, c.errore) << unita(c.riga);
+    if (o.r) {
+      EXPECT_EQ(o.r->servi, c.porta) << unita(c.riga);
+    }
+  }
+  EXPECT_NE(testo_aiuto(tabella_comandi()).find("      --serve[=PORTA]"), std::string::npos);
+  // Without --watch, and (on Windows) at all: a usage error.
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(esegui_comando({"compile", "L", "T", "--serve"}, out, err), uscita_uso);
+  EXPECT_EQ(err.str().rfind("compila_scenario: l'opzione --serve vale solo con --watch\n", 0), 0u)
+      << err.str();
+#ifdef _WIN32
+  // No network library in the Windows program: refused, with the way round.
+  std::ostringstream err_win;
+  EXPECT_EQ(esegui_comando({"compile", "L", "T", "--watch", "--serve"}, out, err_win), uscita_uso);
+  EXPECT_EQ(
+      err_win.str().rfind("compila_scenario: l'opzione --serve non e' disponibile su Windows", 0),
+      0u)
+      << err_win.str();
+#endif
+}
+
+}  // namespace
+}  // namespace scenario

@@ -222,17 +222,18 @@ TEST(ProgrammaStrumenti, UnaRigaSbagliataDiceDoveENonToccaICompilati) {
 
   EXPECT_EQ(r.stato, 3);
   EXPECT_EQ(r.uscita, "");
-  EXPECT_EQ(r.errori, "s/" + nomi.sorgente_treno() +
-                          ":47:1: errore 16: segnale su una cella occupata\n"
-                          "segnale,   10700,   2, 3, 1,  0, 0,    0,  0,0,0, 240\n"
-                          "^\n"
-                          "s/" +
-                          nomi.sorgente_treno() +
-                          ":46:1: nota: la cella 215 (10700 m) e' gia' occupata da un segnale, "
-                          "posto da questa riga\n"
-                          "segnale,   10700,   1, 3, 1,  0, 0,    0,  0,0,0, 0\n"
-                          "^\n"
-                          "compila_scenario: nessun file compilato scritto\n");
+  EXPECT_EQ(r.errori,
+            "s/" + nomi.sorgente_treno() +
+                ":47:1: errore 16: segnale su una cella occupata\n"
+                "segnale,   10700,   2, 3, 1,  0, 0,    0,  0,0,0, 240\n"
+                "^\n"
+                "s/" +
+                nomi.sorgente_treno() +
+                ":46:1: nota: la cella 215 (oggetto a 10700 m) e' gia' occupata da un segnale, "
+                "posto da questa riga\n"
+                "segnale,   10700,   1, 3, 1,  0, 0,    0,  0,0,0, 0\n"
+                "^\n"
+                "compila_scenario: nessun file compilato scritto\n");
   EXPECT_EQ(b.contenuti(b / "s", compilati()), prima) << "earlier compiled files stay whole";
   EXPECT_EQ(leggi(treno), sbagliato) << "the source stays";
   for (const auto& v : fs::directory_iterator(b / "s"))
@@ -322,7 +323,8 @@ TEST(ProgrammaStrumenti, IspezionaTuttoORifiutaConLOffset) {
   EXPECT_EQ(testo.uscita,
             "griglia " + griglia +
                 ": 2061 celle\n"
-                "cella 215 a 10700 m (km 10.700): segnale s1d1 30, s2d2 10, s3d3 0, "
+                "cella 215 (oggetto a 10700 m, profili da 10750 a 10800 m), km 10.700: segnale "
+                "s1d1 30, s2d2 10, s3d3 0, "
                 "rapp*10+sx*3+dx 3, tempo 0; limite 80 km/h, pendenza 21 per mille, aderenza 90, "
                 "montagna 1\n");
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "compiler/sorgenti_prova.h"
@@ -44,6 +45,13 @@ class sorveglianza {
       std::this_thread::sleep_for(50ms);
     }
     return false;
+  }
+
+  // The exit status when it ends by itself within `tempo`.
+  std::optional<int> attendi_fine(std::chrono::milliseconds tempo) {
+    const std::optional<prova::esito_processo> e = p_.attendi_entro(tempo);
+    if (!e) return std::nullopt;
+    return e->uscito ? e->stato : 128 + e->segnale;
   }
 
   // The exit status after the signal, or -1 when it did not end in time.
@@ -164,6 +172,52 @@ TEST_P(Sorveglia, RicompilaAOgniSalvataggioEFinisceConStato0) {
   EXPECT_EQ(leggi(linea), prova::linea({"pendenza, 1000, 13"}));
   for (const auto& f : fs::directory_iterator(cartella))
     EXPECT_EQ(f.path().extension() == ".nuovo", false) << f.path();
+}
+
+// A source deleted, renamed away or made unreadable is said as such; the
+// watch goes on and compiles again when it is back. The folder removed ends
+// the watch with status 2, with the system's notices or without.
+TEST_P(Sorveglia, UnaSorgenteCheMancaEUnaCartellaTolta) {
+  prova::cartella_prova c;
+  const fs::path cartella = c / "sorgenti";
+  fs::create_directories(cartella);
+  const nomi_file n{"L", "T"};
+  const fs::path linea = cartella / n.sorgente_linea();
+  const fs::path treno = cartella / n.sorgente_treno();
+  const std::string testo_treno = prova::treno({"velocita, 0, 80"});
+  prova::scrivi(linea, prova::linea({}));
+  prova::scrivi(treno, testo_treno);
+
+  sorveglianza s(cartella, GetParam().opzioni);
+  ASSERT_TRUE(s.attendi("in attesa di modifiche", 1)) << s.log();
+  const std::string griglia = leggi(cartella / n.griglia_compilata());
+
+  fs::remove(treno);
+  ASSERT_TRUE(s.attendi("sorgente mancante: " + treno.string(), 1)) << s.log();
+  ASSERT_TRUE(s.attendi("in attesa di modifiche", 2)) << s.log();
+  EXPECT_EQ(s.log().find("guasto del disco"), std::string::npos) << s.log();
+  EXPECT_EQ(leggi(cartella / n.griglia_compilata()), griglia);
+
+  // Back under its name, by a rename as an editor saves it: compiled again.
+  salva_per_rinomina(treno, testo_treno);
+  ASSERT_TRUE(s.attendi("compilazione riuscita: file scritti", 2)) << s.log();
+
+  // Renamed away, then a folder in its place: missing, then unreadable.
+  fs::rename(treno, cartella / "altrove.txt");
+  ASSERT_TRUE(s.attendi("sorgente mancante: " + treno.string(), 2)) << s.log();
+  fs::create_directory(treno);
+  ASSERT_TRUE(s.attendi("sorgente illeggibile: " + treno.string(), 1)) << s.log();
+  fs::remove(treno);
+  fs::rename(cartella / "altrove.txt", treno);
+  ASSERT_TRUE(s.attendi("compilazione riuscita: file scritti", 3)) << s.log();
+  ASSERT_TRUE(s.attendi("in attesa di modifiche", 6)) << s.log();
+
+  // The folder goes: the watch ends, status 2, in every mode.
+  fs::rename(cartella, c / "spostata");
+  const std::optional<int> fine = s.attendi_fine(5s);
+  ASSERT_TRUE(fine) << s.log();
+  EXPECT_EQ(*fine, 2) << s.log();
+  EXPECT_NE(s.log().find("la cartella e' stata rimossa o spostata"), std::string::npos) << s.log();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,8 +3,10 @@
 #include <optional>
 #include <vector>
 
+#include "diagnostica/testo.h"
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
+#include "sources/testo_1252.h"
 #include "strumenti/disegni/disegna_pianta.h"
 #include "strumenti/disegni/disegna_profilo.h"
 #include "strumenti/letture/decodifica.h"
@@ -58,9 +60,41 @@ std::optional<esito_strumento> carica_compilati(disco& ingresso, const nomi_file
   return std::nullopt;
 }
 
+namespace {
+
+// An identifier, part of a file name, shown as every file name is (UTF-8
+// where valid, \xNN otherwise) and written in Windows-1252 like the
+// pictures' other texts; a character that code page lacks becomes "?".
+std::string identificatore_1252(const std::string& id) {
+  const std::string t = nome_stampabile(id);
+  std::string r;
+  for (size_t i = 0; i < t.size();) {
+    char32_t u = 0;
+    const size_t n = sequenza_utf8(t, i, u);
+    i += n == 0 ? 1 : n;
+    if (n == 0) u = '?';
+    if (u < 0x80) {
+      r += static_cast<char>(u);
+      continue;
+    }
+    char c = '?';
+    for (unsigned b = 0x80; b <= 0xFF; ++b) {
+      if (carattere_1252(static_cast<unsigned char>(b)) == u) {
+        c = static_cast<char>(b);
+        break;
+      }
+    }
+    r += c;
+  }
+  return r;
+}
+
+}  // namespace
+
 disegni_scenario disegni_di(const scenario_compilato& s, const elementi_linea& e,
                             const nomi_file& nomi) {
-  const std::string nome = nomi.nome_linea + " (" + nomi.nome_treno + "): ";
+  const std::string nome =
+      identificatore_1252(nomi.nome_linea) + " (" + identificatore_1252(nomi.nome_treno) + "): ";
   return {disegno_pianta(s, e, nome + "pianta del tracciato"),
           disegno_profilo(e, nome + "profilo della linea")};
 }

@@ -8,6 +8,7 @@
 
 #include "compiler/record.h"
 #include "strumenti/disegni/etichette.h"
+#include "strumenti/disegni/montagne.h"
 #include "strumenti/disegni/risorse.h"
 #include "strumenti/disegni/sfoltisci.h"
 #include "strumenti/disegni/stile_css.h"
@@ -24,6 +25,7 @@ constexpr double margine_destro = 190;
 constexpr double margine_alto = 60;
 constexpr double margine_basso = 110;
 constexpr double larghezza_minima = 760;
+constexpr double altezza_legenda = margine_alto + 10 + 180;
 
 // Text styles as pianta.css states them.
 constexpr stile_testo stile_titolo = stile_da_css(risorse::pianta_css, "titolo");
@@ -173,6 +175,22 @@ std::vector<punto_svg> tratto_di(const binario_a_schermo& b, const punti_usabili
   return r;
 }
 
+// Every terrain span of one kind along the track, spans closer than a pixel
+// drawn as one; each line names the metres it stands for.
+void montagne(documento_svg& d, const binario_a_schermo& b, const punti_usabili& u,
+              const scala_piano& s, const std::vector<montagna_linea>& m) {
+  d.apri_gruppo("pianta_montagne", "montagne");
+  for (const int tipo : tipi_montagna(m)) {
+    std::vector<std::pair<double, double>> tratti;
+    for (const montagna_linea& t : m) {
+      if (t.tipo == tipo) tratti.push_back({t.da, t.a});
+    }
+    for (const auto& [da, a] : unisci_tratti(std::move(tratti), 1 / s.k, gallerie_massime))
+      d.polilinea_tratto(tratto_di(b, u, s, da, a), classe_montagna(tipo), da, a);
+  }
+  d.chiudi_gruppo();
+}
+
 // "12+350": the way a position along a line is written.
 std::string chilometrica(double metri) {
   const auto m = static_cast<int64_t>(std::nearbyint(std::clamp(metri, 0.0, 1e12)));
@@ -227,6 +245,12 @@ void legenda(documento_svg& d, double x, double y) {
   disegna_fissa(d, x + 32, y + 64, "segnale", "nome", stile_nome);
   d.linea(x + 12, y + 75, x + 12, y + 85, "tacca_km");
   disegna_fissa(d, x + 32, y + 84, "km della linea", "nome", stile_nome);
+  disegna_fissa(d, x, y + 108, "tratti di montagna:", "nome", stile_nome);
+  for (int tipo = 1; tipo <= 3; ++tipo) {
+    const double yt = y + 108 + 20 * tipo;
+    d.linea(x, yt - 4, x + 24, yt - 4, classe_montagna(tipo));
+    disegna_fissa(d, x + 32, yt, nome_tipo_montagna(tipo), "nome", stile_nome);
+  }
 }
 
 }  // namespace
@@ -295,7 +319,8 @@ std::string disegno_pianta(const scenario_compilato& sc, const elementi_linea& e
   const punti_usabili u(p);
   const double larghezza =
       std::max(larghezza_minima, margine_sinistro + s.larghezza() + margine_destro);
-  const double altezza = margine_alto + s.altezza() + margine_basso;
+  // Never lower than the legend beside the plan.
+  const double altezza = std::max(margine_alto + s.altezza() + margine_basso, altezza_legenda);
   documento_svg d(larghezza, altezza, titolo, risorse::pianta_css);
   const double riga = larghezza - margine_sinistro - 10;
   {
@@ -315,6 +340,7 @@ std::string disegno_pianta(const scenario_compilato& sc, const elementi_linea& e
   posatore_etichette posa({s.ox + 1, s.oy + 1, s.ox + s.larghezza() - 1, s.oy + s.altezza() - 1});
   constexpr double tolleranza = 0.3;  // pixels
   const binario_a_schermo b = binario_di(p, s, tolleranza);
+  montagne(d, b, u, s, e.montagne);
   d.polilinea(b.punti, "binario");
   posa.ostacolo_polilinea(b.punti, 1.5);
   // Tunnels closer than a pixel along the track look as one: drawn as one.
@@ -364,7 +390,7 @@ std::string disegno_pianta(const scenario_compilato& sc, const elementi_linea& e
     if (g.nome.empty()) continue;
     const auto q = u.a(s, (g.da + g.a) / 2);
     if (!q) continue;
-    if (auto et = posa.presso(*q, 3, g.nome, stile_galleria, true, 90)) {
+    if (auto et = posa.presso(*q, 3, nome_galleria(g), stile_galleria, true, 90)) {
       nomi_gallerie.push_back(std::move(*et));
     }
   }

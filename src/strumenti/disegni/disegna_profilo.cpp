@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "strumenti/disegni/etichette.h"
+#include "strumenti/disegni/montagne.h"
 #include "strumenti/disegni/risorse.h"
 #include "strumenti/disegni/stile_css.h"
 #include "strumenti/disegni/svg.h"
@@ -163,11 +165,12 @@ std::vector<etichetta> nomi_gallerie(posatore_etichette& posa, const pannello& p
   std::vector<etichetta> r;
   for (const tratto_linea& g : e.gallerie) {
     if (g.nome.empty()) continue;
+    const std::string nome_intero = nome_galleria(g);
     const double centro = (p.x(g.da) + p.x(g.a)) / 2;
     const double y = p.y(quota_a(e.quote, (g.da + g.a) / 2));
     const double sotto = y + spessore_galleria + 2;
     for (const double massima : {140.0, 70.0, 35.0}) {
-      const std::string nome = accorcia(g.nome, massima, stile_galleria);
+      const std::string nome = accorcia(nome_intero, massima, stile_galleria);
       const riquadro forma = riquadro_testo(0, 0, nome, stile_galleria);
       const double w = forma.x1 - forma.x0, h = forma.y1 - forma.y0;
       std::vector<punto_svg> angoli;
@@ -178,7 +181,7 @@ std::vector<etichetta> nomi_gallerie(posatore_etichette& posa, const pannello& p
       }
       for (const double dy : {4.0, 14.0, 24.0}) angoli.push_back({centro - w / 2, y - dy - h});
       if (auto et = posa.tra(angoli, nome, stile_galleria)) {
-        if (nome != g.nome) et->completo = g.nome;
+        if (nome != nome_intero) et->completo = nome_intero;
         r.push_back(std::move(*et));
         break;
       }
@@ -362,6 +365,53 @@ void legenda(documento_svg& d, double x, double y) {
   d.linea(x + 570, y - 6, x + 570, y + 4, "stazione");
   disegna_fissa(d, x + 578, y + 3, "stazione", "nome", stile_nome);
   disegna_fissa(d, x + 670, y + 3, "+12\x89  pendenza (per mille)", "pendenza", stile_pendenza);
+  disegna_fissa(d, x + 850, y + 3, "montagna:", "nome", stile_nome);
+  double xt = x + 935;
+  for (int tipo = 1; tipo <= 3; ++tipo) {
+    d.rettangolo(xt, y - 6, 24, 9, classe_montagna(tipo));
+    const std::string t = nome_tipo_montagna(tipo);
+    disegna_fissa(d, xt + 30, y + 3, t, "nome", stile_nome);
+    const riquadro r = riquadro_testo(0, 0, t, stile_nome);
+    xt += 30 + (r.x1 - r.x0) + 16;
+  }
+}
+
+// The terrain spans by kind, a strip under the altitude panel: spans of one
+// kind closer than a pixel are one band, each naming the metres it covers.
+void strisce_montagne(documento_svg& d, const pannello& p, const elementi_linea& e) {
+  const double y = p.y0 + p.altezza + 5;
+  d.apri_gruppo("profilo_montagne", "montagne");
+  for (const int tipo : tipi_montagna(e.montagne)) {
+    std::vector<std::pair<double, double>> tratti;
+    for (const montagna_linea& t : e.montagne) {
+      if (t.tipo == tipo) tratti.push_back({t.da, t.a});
+    }
+    const double pixel = p.lunghezza / p.larghezza;
+    for (const auto& [da, a] : unisci_tratti(std::move(tratti), pixel, gallerie_massime)) {
+      const double xa = p.x(da);
+      const double xb = std::max(p.x(a), xa + 1);
+      d.poligono_tratto({{xa, y}, {xb, y}, {xb, y + 8}, {xa, y + 8}}, classe_montagna(tipo), da, a);
+    }
+  }
+  d.chiudi_gruppo();
+}
+
+// What a source that stopped at an error left unread: shaded, and said.
+void non_letto(documento_svg& d, const pannello& p, std::optional<double> fino,
+               std::string_view id) {
+  if (!fino) return;
+  const double x = p.x(*fino);
+  d.apri_gruppo(id, "non_letti");
+  d.rettangolo_tratto(x, p.y0, p.x0 + p.larghezza - x, p.altezza, "non_letto", *fino, p.lunghezza);
+  const std::string t = "non letto: la compilazione si \xE8 fermata a un errore";
+  const riquadro r = riquadro_testo(0, 0, t, stile_nota);
+  const double w = r.x1 - r.x0;
+  if (p.x0 + p.larghezza - x >= w + 8) {
+    disegna_fissa(d, x + 4, p.y0 + 16, t, "nota", stile_nota);
+  } else {
+    disegna_fissa(d, p.x0 + p.larghezza - 4, p.y0 + 16, t, "nota", stile_nota, "end");
+  }
+  d.chiudi_gruppo();
 }
 
 // A group of labels, id "profilo_" + its class.
@@ -455,6 +505,9 @@ std::string disegno_profilo(const elementi_linea& e, const std::string& titolo) 
   const std::vector<etichetta> gallerie = nomi_gallerie(posa_sopra, sopra, e);
   const std::vector<etichetta> pendenze = valori_pendenze(posa_sopra, sopra, e);
   const std::vector<etichetta> velocita = profilo_velocita(d, posa_sotto, sotto, e);
+  strisce_montagne(d, sopra, e);
+  non_letto(d, sopra, e.linea_letta_fino, "profilo_linea_non_letta");
+  non_letto(d, sotto, e.treno_letto_fino, "profilo_treno_non_letto");
   gruppo(d, "nomi_gallerie", gallerie, "galleria_nome");
   gruppo(d, "valori_pendenze", pendenze, "pendenza");
   gruppo(d, "velocita_rallentamenti", velocita, "velocita_rallentamento");

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "compiler/luogo_cella.h"
 #include "compiler/misure_griglia.h"
+#include "strumenti/disegni/montagne.h"
 #include "strumenti/letture/nomi_tipi.h"
 
 namespace scenario {
@@ -32,7 +34,7 @@ std::string ora(int32_t secondi) {
 std::optional<oggetto_linea> da_cella(const cella& c, double metri,
                                       const std::vector<rallentamento_linea>& rallentamenti,
                                       const tabella& righe) {
-  oggetto_linea o{metri, std::nullopt, std::string(nome_tipo_cella(c.tipo_cella)), {}, {}};
+  oggetto_linea o{metri, std::nullopt, std::string(nome_tipo_cella(c.tipo_cella)), {}, {}, {}, -1};
   switch (c.tipo_cella) {
     case segnale:
       o.valori = "s1d1 " + n(c.valore1) + ", s2d2 " + n(c.valore2) + ", s3d3 " + n(c.valore3) +
@@ -88,10 +90,27 @@ std::optional<oggetto_linea> da_cella(const cella& c, double metri,
   }
 }
 
+// A tunnel's length is its span's; its sign's, where it has one, beside it.
+std::string valori_galleria(const tratto_linea& g) {
+  const auto metri = [](double x) { return n(static_cast<int64_t>(std::nearbyint(x))) + " m"; };
+  if (g.tipo == 0) return "lunga " + metri(g.a - g.da) + " dal cartello, senza tratto di montagna";
+  std::string v =
+      "lunga " + metri(g.a - g.da) + ", tratto di montagna " + nome_tipo_montagna(g.tipo);
+  if (g.discorde()) v += ", ma il cartello dice " + metri(*g.lunghezza_cartello);
+  return v;
+}
+
 void profilo(std::vector<oggetto_linea>& r, const std::vector<gradino>& g, const char* tipo,
              const char* unita) {
   for (const gradino& x : g) {
-    r.push_back({x.da, std::nullopt, tipo, n(static_cast<int64_t>(x.valore)) + unita, {}});
+    const auto da = static_cast<int64_t>(x.da);
+    r.push_back({x.da,
+                 std::nullopt,
+                 tipo,
+                 n(static_cast<int64_t>(x.valore)) + unita,
+                 {},
+                 parole_posizione(uso_cella::profilo, da),
+                 cella_per(uso_cella::profilo, da)});
   }
 }
 
@@ -119,32 +138,49 @@ std::vector<oggetto_linea> oggetti_di(const scenario_compilato& s, const element
     if (ruolo == nullptr || v == voce_scenario{}) continue;
     const std::string_view ru(ruolo);
     if (ru == "stazione" && v.posizione >= 0 && v.posizione <= l) {
-      r.push_back({static_cast<double>(v.posizione), std::nullopt, "stazione",
+      r.push_back({static_cast<double>(v.posizione),
+                   std::nullopt,
+                   "stazione",
                    (v.orario != 0 ? "orario " + ora(v.orario) : std::string("senza orario")) +
                        ", fermata " + n(v.dato10) + ", area da " + n(v.inizio) + " a " + n(v.fine) +
                        " m",
-                   v.nome});
+                   v.nome,
+                   {},
+                   -1});
     } else if (ru == "progressiva" && v.inizio >= 0 && v.inizio <= l) {
       r.push_back({static_cast<double>(v.inizio),
                    std::nullopt,
                    "progressiva chilometrica",
                    "valore " + n(v.fine) + " m, " +
                        (v.posizione == 1 ? "decrescente" : std::string("crescente")),
-                   {}});
+                   {},
+                   {},
+                   -1});
     }
   }
   for (size_t c = 0; c < s.griglia.size(); ++c) {
     const double m = static_cast<double>(metri_oggetto(static_cast<int64_t>(c)));
     if (m < 0 || m > l) continue;
-    if (auto o = da_cella(s.griglia[c], m, e.rallentamenti, s.righe)) r.push_back(std::move(*o));
+    if (auto o = da_cella(s.griglia[c], m, e.rallentamenti, s.righe)) {
+      o->luogo = parole_posizione(uso_cella::oggetto, static_cast<int64_t>(m));
+      o->cella = static_cast<int64_t>(c);
+      r.push_back(std::move(*o));
+    }
   }
-  for (const tratto_linea& g : e.gallerie) {
-    r.push_back(
-        {g.da, g.a, "galleria", "lunga " + n(static_cast<int64_t>(g.a - g.da)) + " m", g.nome});
+  for (const tratto_linea& g : e.gallerie)
+    r.push_back({g.da, g.a, "galleria", valori_galleria(g), g.nome, {}, -1});
+  for (const montagna_linea& m : e.montagne) {
+    r.push_back({m.da,
+                 m.a,
+                 "montagna",
+                 nome_tipo_montagna(m.tipo) + ", per " + n(static_cast<int64_t>(m.a - m.da)) + " m",
+                 {},
+                 {},
+                 -1});
   }
   profilo(r, e.pendenze, "pendenza", " \u2030");
   profilo(r, e.limiti, "limite di velocit\u00E0", " km/h");
-  profilo(r, aderenze_di(s, l), "aderenza", "");
+  profilo(r, aderenze_di(s, e.treno_letto_fino.value_or(l)), "aderenza", "");
   std::stable_sort(r.begin(), r.end(), [](const oggetto_linea& a, const oggetto_linea& b) {
     return a.metri < b.metri;
   });

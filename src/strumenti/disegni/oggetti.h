@@ -7,6 +7,7 @@
 // mille), written in UTF-8; names stay the compiled files' Windows-1252 bytes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct oggetto_linea {
   std::string tipo;            // "stazione", "segnale", ...
   std::string valori;          // UTF-8
   std::string nome;            // Windows-1252, empty when it has none
+  // Where its row's position landed in the grid (compiler/luogo_cella.h's
+  // words); empty for what no cell holds (stations, origins, tunnels).
+  std::string luogo;
+  int64_t cella = -1;
 };
 
 // In route order (by position, then as met). Only what lies within

@@ -115,6 +115,35 @@ void documento_svg::polilinea(const std::vector<punto_svg>& p, std::string_view 
   corpo_ += "<polyline points=\"" + punti(p) + "\" class=\"" + std::string(classe) + "\"/>\n";
 }
 
+namespace {
+
+std::string metri_tratto(double da, double a) {
+  return "\" data-da=\"" + numero_svg(da) + "\" data-a=\"" + numero_svg(a) + "\"/>\n";
+}
+
+}  // namespace
+
+void documento_svg::polilinea_tratto(const std::vector<punto_svg>& p, std::string_view classe,
+                                     double da, double a) {
+  if (p.size() < 2) return;
+  corpo_ +=
+      "<polyline points=\"" + punti(p) + "\" class=\"" + std::string(classe) + metri_tratto(da, a);
+}
+
+void documento_svg::poligono_tratto(const std::vector<punto_svg>& p, std::string_view classe,
+                                    double da, double a) {
+  if (p.size() < 3) return;
+  corpo_ +=
+      "<polygon points=\"" + punti(p) + "\" class=\"" + std::string(classe) + metri_tratto(da, a);
+}
+
+void documento_svg::rettangolo_tratto(double x, double y, double larghezza, double altezza,
+                                      std::string_view classe, double da, double a) {
+  corpo_ += "<rect x=\"" + numero_svg(x) + "\" y=\"" + numero_svg(y) + "\" width=\"" +
+            numero_svg(larghezza) + "\" height=\"" + numero_svg(altezza) + "\" class=\"" +
+            std::string(classe) + metri_tratto(da, a);
+}
+
 void documento_svg::poligono(const std::vector<punto_svg>& p, std::string_view classe) {
   if (p.size() < 3) return;
   corpo_ += "<polygon points=\"" + punti(p) + "\" class=\"" + std::string(classe) + "\"/>\n";

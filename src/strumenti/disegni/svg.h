@@ -33,6 +33,14 @@ class documento_svg {
   void rettangolo(double x, double y, double larghezza, double altezza, std::string_view classe);
   void linea(double x1, double y1, double x2, double y2, std::string_view classe);
   void polilinea(const std::vector<punto_svg>& punti, std::string_view classe);
+  // A stretch along the route drawn as a line or a closed shape, with the
+  // metres it stands for (data-da, data-a), so a page can tell them.
+  void polilinea_tratto(const std::vector<punto_svg>& punti, std::string_view classe, double da,
+                        double a);
+  void poligono_tratto(const std::vector<punto_svg>& punti, std::string_view classe, double da,
+                       double a);
+  void rettangolo_tratto(double x, double y, double larghezza, double altezza,
+                         std::string_view classe, double da, double a);
   // A closed shape, for filled areas.
   void poligono(const std::vector<punto_svg>& punti, std::string_view classe);
   // With a tooltip when `titolo` is not empty.

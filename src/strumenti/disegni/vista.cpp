@@ -167,22 +167,31 @@ void tabella_oggetti(std::string& h, const std::vector<oggetto_linea>& oggetti) 
        "valore\"></label>"
        "<label>da km <input id=\"da_km\" type=\"text\" inputmode=\"decimal\"></label>"
        "<label>a km <input id=\"a_km\" type=\"text\" inputmode=\"decimal\"></label>"
+       "<span id=\"da_km_avviso\" class=\"avviso_campo\" role=\"alert\" data-campo=\"da_km\" "
+       "hidden></span><span id=\"a_km_avviso\" class=\"avviso_campo\" role=\"alert\" "
+       "data-campo=\"a_km\" hidden></span>"
        "<span id=\"conteggio\"></span> <span class=\"aiuto\">Scegliere una riga la segna sui "
        "due disegni.</span></div>\n<div class=\"scorrimento\"><table id=\"tabella\">\n"
-       "<thead><tr><th>km</th><th>tipo</th><th>valori</th><th>nome</th></tr></thead>\n<tbody>\n";
+       "<thead><tr><th>km</th><th>tipo</th><th>valori</th><th>nome</th><th>cella</th></tr>"
+       "</thead>\n<tbody>\n";
   for (const oggetto_linea& o : oggetti) {
     h += "<tr data-m=\"" + numero_svg(o.metri) + "\"";
     if (o.fino) h += " data-fino=\"" + numero_svg(*o.fino) + "\"";
+    if (!o.luogo.empty()) h += " title=\"" + html_testo(o.luogo) + "\"";
     h += "><td class=\"km\">" + km_cella(o.metri) + "</td><td>" + html_testo(o.tipo) + "</td><td>" +
-         html_testo(o.valori) + "</td><td>" + html_1252(o.nome) + "</td></tr>\n";
+         html_testo(o.valori) + "</td><td>" + html_1252(o.nome) + "</td><td class=\"km\">" +
+         (o.cella >= 0 ? std::to_string(o.cella) : std::string()) + "</td></tr>\n";
   }
   h += "</tbody>\n</table></div>\n</section>\n";
 }
 
 // The drawings, the cursor and the table of a decoded scenario, with the
 // data the script needs.
-void scenario_in_pagina(std::string& h, const nomi_file& nomi, const scenario_compilato& s) {
-  const elementi_linea e = elementi_di(s);
+void scenario_in_pagina(std::string& h, const nomi_file& nomi, const scenario_compilato& s,
+                        const compilazione_vista* c) {
+  elementi_linea e = elementi_di(s);
+  // A compile that stopped at an error: only what its sources said is drawn.
+  if (c != nullptr && !c->scritti) taglia_non_letto(s, e);
   const std::vector<oggetto_linea> oggetti = oggetti_di(s, e);
   const disegni_scenario d = disegni_di(s, e, nomi);
 
@@ -202,26 +211,32 @@ void scenario_in_pagina(std::string& h, const nomi_file& nomi, const scenario_co
        quanti(e.stazioni.size(), "stazione", "stazioni") + ", " +
        quanti(e.segnali.size(), "segnale", "segnali") + ", " +
        quanti(e.gallerie.size(), "galleria", "gallerie") + ", " +
+       quanti(e.montagne.size(), "tratto di montagna", "tratti di montagna") + ", " +
        quanti(e.rallentamenti.size(), "rallentamento", "rallentamenti") + ".</p>\n";
   h += "<nav id=\"comandi\"><label for=\"km\">km</label><input id=\"km\" type=\"range\" min=\"0\" "
        "max=\"" +
        lunghezza_km +
        "\" step=\"0.05\" value=\"0\" aria-label=\"chilometro della linea\">"
        "<input id=\"km_numero\" type=\"text\" inputmode=\"decimal\" value=\"0.000\" "
-       "aria-label=\"chilometro\"><span class=\"aiuto\">Indicare un punto sulla pianta o sul "
+       "aria-label=\"chilometro\" aria-describedby=\"km_avviso\"><span id=\"km_avviso\" "
+       "class=\"avviso_campo\" role=\"alert\" data-campo=\"km_numero\" hidden></span>"
+       "<span class=\"aiuto\">Indicare un punto sulla pianta o sul "
        "profilo, o spostare il cursore: il punto \u00E8 segnato su entrambi.</span>"
        "<div id=\"qui\" aria-live=\"polite\"></div></nav>\n";
   h += "<main id=\"disegni\">\n<figure id=\"riquadro_pianta\"><figcaption>Pianta"
        "<span class=\"strumenti\"><button id=\"zoom_piu\" type=\"button\" title=\"ingrandisci\">+"
        "</button><button id=\"zoom_meno\" type=\"button\" title=\"riduci\">\u2212</button>"
-       "<button id=\"zoom_intera\" type=\"button\">intera</button>"
+       "<button id=\"zoom_intera\" type=\"button\" title=\"tutta la linea sui due disegni\">"
+       "adatta</button>"
        "<label><input id=\"mostra_segnali\" type=\"checkbox\"> nomi dei segnali</label>"
        "<label><input id=\"mostra_km\" type=\"checkbox\" checked> km</label>"
-       "<span class=\"aiuto\">rotella: zoom; trascinare: spostare</span></span></figcaption>\n";
+       "<span class=\"aiuto\">+ e \u2212 ingrandiscono i due disegni attorno al km segnato; "
+       "rotella: zoom; trascinare: spostare</span></span></figcaption>\n";
   h += disegno_in_pagina("pianta", d.pianta);
   h += "</figure>\n<figure id=\"riquadro_profilo\"><figcaption>Profilo<span class=\"strumenti\">"
        "<label><input id=\"mostra_pendenze\" type=\"checkbox\" checked> pendenze (\u2030)"
-       "</label></span></figcaption>\n";
+       "</label><span class=\"aiuto\">rotella: zoom; trascinare: spostare</span></span>"
+       "</figcaption>\n";
   h += disegno_in_pagina("profilo", d.profilo);
   h += "</figure>\n</main>\n";
   tabella_oggetti(h, oggetti);
@@ -232,7 +247,9 @@ void scenario_in_pagina(std::string& h, const nomi_file& nomi, const scenario_co
        ",\"basso\":" + numero_svg(profilo.basso) + ",\"punti\":" + punti_json(profilo.punti) +
        "},\n\"profili\":{\"pendenza\":" + gradini_json(e.pendenze) +
        ",\"limite\":" + gradini_json(e.limiti) +
-       ",\"aderenza\":" + gradini_json(aderenze_di(s, e.lunghezza)) + "}}</script>\n";
+       ",\"aderenza\":" + gradini_json(aderenze_di(s, e.treno_letto_fino.value_or(e.lunghezza))) +
+       "},\n\"letto\":{\"linea\":" + numero_svg(e.linea_letta_fino.value_or(e.lunghezza)) +
+       ",\"treno\":" + numero_svg(e.treno_letto_fino.value_or(e.lunghezza)) + "}}</script>\n";
   h += "<script>\n";
   h += risorse::vista_js;
   h += "</script>\n";
@@ -242,23 +259,30 @@ void scenario_in_pagina(std::string& h, const nomi_file& nomi, const scenario_co
 
 std::string pagina_vista(const nomi_file& nomi, const scenario_compilato* s,
                          const compilazione_vista* c) {
-  const std::string titolo =
-      html_1252(nomi.nome_linea) + " (" + html_1252(nomi.nome_treno) + "): vista della linea";
+  // The identifiers are parts of file names: UTF-8 where valid, as every
+  // file name is shown.
+  const std::string titolo = html_testo(nome_stampabile(nomi.nome_linea)) + " (" +
+                             html_testo(nome_stampabile(nomi.nome_treno)) + "): vista della linea";
   std::string h =
       "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
-      "'unsafe-inline'; script-src 'unsafe-inline'; img-src data:\">\n"
+      "'unsafe-inline'; script-src 'unsafe-inline'; img-src data:; connect-src 'self'\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<link rel=\"icon\" href=\"data:,\">\n<title>" +
       titolo + "</title>\n<style>\n" + std::string(risorse::vista_css) +
-      "</style>\n</head>\n<body>\n<header><h1>" + titolo + "</h1></header>\n";
+      "</style>\n</head>\n<body>\n<header><h1>" + titolo +
+      "</h1><p id=\"in_linea\" hidden></p></header>\n";
   if (c != nullptr) sezione_diagnostica(h, *c);
   if (s != nullptr) {
-    scenario_in_pagina(h, nomi, *s);
+    scenario_in_pagina(h, nomi, *s, c);
   } else {
     h +=
         "<p class=\"vuota\">Nessun disegno: non c'\u00E8 uno scenario compilato da mostrare.</p>\n";
   }
+  // Served by a watch, the page follows its compiles; from the disk, nothing.
+  h += "<script>\n";
+  h += risorse::vista_diretta_js;
+  h += "</script>\n";
   return h + "</body>\n</html>\n";
 }
 

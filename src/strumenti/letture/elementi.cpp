@@ -1,6 +1,7 @@
 #include "strumenti/letture/elementi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -19,9 +20,9 @@ double posizione_oggetto(size_t c) {
   return static_cast<double>(metri_oggetto(static_cast<int64_t>(c)));
 }
 
-double lunghezza_di(const scenario_compilato& s) {
-  const double massimo = metri * static_cast<double>(s.griglia.empty() ? 0 : s.griglia.size() - 1);
-  const double l = s.righe[riga_treno].fine;
+double lunghezza_griglia(const std::vector<cella>& griglia, const tabella& righe) {
+  const double massimo = metri * static_cast<double>(griglia.empty() ? 0 : griglia.size() - 1);
+  const double l = righe[riga_treno].fine;
   if (l > 0 && l <= massimo) return l;
   // A header that does not fit the grid: the grid less its spare cells.
   return massimo > margine ? massimo - margine : std::max(massimo, metri);
@@ -80,15 +81,16 @@ std::optional<cartello_galleria> leggi_cartello(const std::string& testo) {
 }
 
 // Each table row's text is read once, however many cells show it.
-std::vector<cartello_galleria> cartelli_gallerie(const scenario_compilato& s) {
+std::vector<cartello_galleria> cartelli_gallerie(const std::vector<cella>& griglia,
+                                                 const tabella& righe) {
   std::vector<std::optional<std::optional<cartello_galleria>>> letti(righe_tabella);
   std::vector<cartello_galleria> r;
-  for (size_t c = 0; c < s.griglia.size(); ++c) {
-    const cella& k = s.griglia[c];
+  for (size_t c = 0; c < griglia.size(); ++c) {
+    const cella& k = griglia[c];
     if (k.tipo_cella != cartello_indicatore || k.valore1 < 1 || k.valore1 >= righe_tabella)
       continue;
     auto& letto = letti[static_cast<size_t>(k.valore1)];
-    if (!letto) letto = leggi_cartello(s.righe[static_cast<size_t>(k.valore1)].nome);
+    if (!letto) letto = leggi_cartello(righe[static_cast<size_t>(k.valore1)].nome);
     if (!*letto) continue;
     cartello_galleria g = **letto;
     g.posizione = posizione_oggetto(c);
@@ -97,31 +99,43 @@ std::vector<cartello_galleria> cartelli_gallerie(const scenario_compilato& s) {
   return r;
 }
 
-// Runs of cells whose mountain type is 1.
-std::vector<tratto_linea> celle_in_galleria(const scenario_compilato& s, double l) {
-  std::vector<tratto_linea> r;
-  for (size_t c = 0; c < s.griglia.size() && static_cast<double>(c) * metri < l; ++c) {
-    if (s.griglia[c].tipo_montagna != 1) continue;
+// Runs of cells of one non-zero mountain type, cut at the route's end.
+std::vector<montagna_linea> montagne_di(const std::vector<cella>& griglia, double l) {
+  std::vector<montagna_linea> r;
+  for (size_t c = 0; c < griglia.size() && static_cast<double>(c) * metri < l; ++c) {
+    const int tipo = griglia[c].tipo_montagna;
+    if (tipo == 0) continue;
     const double da = static_cast<double>(c) * metri;
-    if (!r.empty() && r.back().a == da) {
-      r.back().a = da + metri;
+    const double a = std::min(da + metri, l);
+    if (!r.empty() && r.back().a == da && r.back().tipo == tipo) {
+      r.back().a = a;
     } else {
-      r.push_back({da, da + metri, {}});
+      r.push_back({da, a, tipo});
     }
   }
   return r;
 }
 
-// Named tunnels from their signs; a sign without a length names the first
-// free run of tunnel cells that begins from 100 m before it to 300 m after;
-// runs no sign names stay unnamed. Signs come in cell order, runs sorted:
-// each sign finds its run by bisection and skips taken runs along a chain
-// of next free ones, and the unnamed runs are found in one sweep.
-std::vector<tratto_linea> gallerie_di(const scenario_compilato& s, double l) {
-  std::vector<tratto_linea> celle = celle_in_galleria(s, l);
-  std::vector<bool> usate(celle.size(), false);
-  // prossima[i]: the first run at or after i not yet taken (path halving).
-  std::vector<size_t> prossima(celle.size() + 1);
+// The kinds a tunnel's span may be: 1, and 3, which the 150 m rule gives a
+// span that follows another closely (tunnels in a row).
+bool tipo_di_galleria(int tipo) { return tipo == 1 || tipo == 3; }
+
+// Each sign, in cell order, takes the span it stands in, else the first
+// one beginning within 300 m after it, of a tunnel's kind and not taken by
+// an earlier sign; without one the tunnel is the sign's posted length. The
+// spans of kind 1 left are tunnels with no name. Spans are sorted: a sign
+// finds its span by bisection and skips taken ones along a chain of next
+// free ones, so the work grows with the signs and spans, never with their
+// product.
+std::vector<tratto_linea> gallerie_della_griglia(const std::vector<cella>& griglia,
+                                                 const tabella& righe, double l) {
+  std::vector<montagna_linea> spazi;
+  for (const montagna_linea& m : montagne_di(griglia, l)) {
+    if (tipo_di_galleria(m.tipo)) spazi.push_back(m);
+  }
+  std::vector<bool> usate(spazi.size(), false);
+  // prossima[i]: the first span at or after i not yet taken (path halving).
+  std::vector<size_t> prossima(spazi.size() + 1);
   for (size_t i = 0; i < prossima.size(); ++i) prossima[i] = i;
   const auto libera_da = [&](size_t i) {
     while (prossima[i] != i) {
@@ -130,41 +144,34 @@ std::vector<tratto_linea> gallerie_di(const scenario_compilato& s, double l) {
     }
     return i;
   };
+  const auto prendi = [&](size_t i) {
+    usate[i] = true;
+    prossima[i] = i + 1;
+  };
   std::vector<tratto_linea> r;
-  for (const cartello_galleria& g : cartelli_gallerie(s)) {
-    if (g.lunghezza) {
-      r.push_back({g.posizione, g.posizione + *g.lunghezza, g.nome});
-      continue;
+  for (const cartello_galleria& g : cartelli_gallerie(griglia, righe)) {
+    const double p = g.posizione;
+    tratto_linea t{p, p + g.lunghezza.value_or(metri), g.nome, g.lunghezza, p, 0};
+    // The span it stands in: the last one beginning at or before it.
+    const auto dopo = std::upper_bound(spazi.begin(), spazi.end(), p,
+                                       [](double x, const montagna_linea& m) { return x < m.da; });
+    const auto i_dopo = static_cast<size_t>(dopo - spazi.begin());
+    std::optional<size_t> scelto;
+    if (i_dopo > 0 && !usate[i_dopo - 1] && spazi[i_dopo - 1].a > p) scelto = i_dopo - 1;
+    if (!scelto) {
+      const size_t i = libera_da(i_dopo);
+      if (i < spazi.size() && spazi[i].da <= p + 300) scelto = i;
     }
-    tratto_linea t{g.posizione, g.posizione + metri, g.nome};
-    const auto primo = std::lower_bound(celle.begin(), celle.end(), g.posizione - 100,
-                                        [](const tratto_linea& c, double da) { return c.da < da; });
-    const size_t i = libera_da(static_cast<size_t>(primo - celle.begin()));
-    if (i < celle.size() && celle[i].da <= g.posizione + 300) {
-      t = {celle[i].da, celle[i].a, g.nome};
-      usate[i] = true;
-      prossima[i] = i + 1;
+    if (scelto) {
+      t.da = spazi[*scelto].da;
+      t.a = spazi[*scelto].a;
+      t.tipo = spazi[*scelto].tipo;
+      prendi(*scelto);
     }
-    r.push_back(t);
+    r.push_back(std::move(t));
   }
-  // The named stretches as sorted disjoint spans, to test each run against.
-  std::vector<std::pair<double, double>> nominate;
-  for (const tratto_linea& t : r) nominate.push_back({t.da, t.a});
-  std::sort(nominate.begin(), nominate.end());
-  std::vector<std::pair<double, double>> unite;
-  for (const auto& [da, a] : nominate) {
-    if (!unite.empty() && da <= unite.back().second) {
-      unite.back().second = std::max(unite.back().second, a);
-    } else {
-      unite.push_back({da, a});
-    }
-  }
-  size_t k = 0;
-  for (size_t i = 0; i < celle.size(); ++i) {
-    while (k < unite.size() && unite[k].second <= celle[i].da) ++k;
-    const bool coperta = usate[i] || (k < unite.size() && unite[k].first < celle[i].a &&
-                                      celle[i].da < unite[k].second);
-    if (!coperta) r.push_back(celle[i]);
+  for (size_t i = 0; i < spazi.size(); ++i) {
+    if (!usate[i] && spazi[i].tipo == 1) r.push_back({spazi[i].da, spazi[i].a, {}, {}, {}, 1});
   }
   for (tratto_linea& t : r) {
     t.da = std::clamp(t.da, 0.0, l);
@@ -174,6 +181,21 @@ std::vector<tratto_linea> gallerie_di(const scenario_compilato& s, double l) {
   std::stable_sort(r.begin(), r.end(),
                    [](const tratto_linea& a, const tratto_linea& b) { return a.da < b.da; });
   return r;
+}
+
+// The cell after the last one whose profile byte is not zero: where a fill
+// that stopped early ended.
+size_t fine_riempimento(const std::vector<cella>& griglia, uint8_t cella::*campo) {
+  for (size_t c = griglia.size(); c-- > 0;) {
+    if (griglia[c].*campo != 0) return c + 1;
+  }
+  return 0;
+}
+
+template <typename T>
+void taglia(std::vector<T>& v, double fino) {
+  std::erase_if(v, [fino](const T& x) { return x.da >= fino; });
+  if (!v.empty()) v.back().a = std::min(v.back().a, fino);
 }
 
 // From each start cell to the next end cell; a start with its end in its own
@@ -223,9 +245,41 @@ const char* ruolo_riga(size_t r, const voce_scenario& v) {
   return senza_nome == voce_scenario{} ? "cartello" : "stazione";
 }
 
+bool tratto_linea::discorde() const {
+  return tipo != 0 && lunghezza_cartello && std::fabs(*lunghezza_cartello - (a - da)) > metri;
+}
+
+double lunghezza_di(const std::vector<cella>& griglia, const tabella& righe) {
+  return lunghezza_griglia(griglia, righe);
+}
+
+std::vector<tratto_linea> gallerie_di(const std::vector<cella>& griglia, const tabella& righe,
+                                      double lunghezza) {
+  return gallerie_della_griglia(griglia, righe, lunghezza);
+}
+
+void taglia_non_letto(const scenario_compilato& s, elementi_linea& e) {
+  const double l = e.lunghezza;
+  const double linea = static_cast<double>(fine_riempimento(s.griglia, &cella::pendenza)) * metri;
+  const double treno =
+      static_cast<double>(std::min(fine_riempimento(s.griglia, &cella::vel_limite),
+                                   fine_riempimento(s.griglia, &cella::aderenza))) *
+      metri;
+  if (linea < l) {
+    e.linea_letta_fino = linea;
+    taglia(e.pendenze, linea);
+    std::erase_if(e.quote, [linea](const quota& q) { return q.posizione > linea; });
+  }
+  if (treno < l) {
+    e.treno_letto_fino = treno;
+    taglia(e.limiti, treno);
+  }
+}
+
 elementi_linea elementi_di(const scenario_compilato& s) {
   elementi_linea e;
-  e.lunghezza = lunghezza_di(s);
+  e.lunghezza = lunghezza_griglia(s.griglia, s.righe);
+
   const double l = e.lunghezza;
   for (size_t r = 1; r <= static_cast<size_t>(prima_riga_cartelli); ++r) {
     const voce_scenario& v = s.righe[r];
@@ -239,7 +293,8 @@ elementi_linea elementi_di(const scenario_compilato& s) {
     const double p = posizione_oggetto(c);
     if (s.griglia[c].tipo_cella == segnale && p >= 0 && p <= l) e.segnali.push_back(p);
   }
-  e.gallerie = gallerie_di(s, l);
+  e.montagne = montagne_di(s.griglia, l);
+  e.gallerie = gallerie_della_griglia(s.griglia, s.righe, l);
   e.rallentamenti = rallentamenti_di(s, l);
   e.limiti = gradini_di(s, l, [](const cella& c) { return c.vel_limite * 5.0; });
   e.pendenze = gradini_di(s, l, [](const cella& c) { return c.pendenza - 100.0; });

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "compiler/luogo_cella.h"
 #include "compiler/misure_griglia.h"
 #include "compiler/record.h"
 #include "sources/nome_stampabile.h"
@@ -166,7 +167,8 @@ descrizione descrivi_cella(size_t i, const cella& c) {
   descrizione d;
   const int64_t metri = metri_oggetto(static_cast<int64_t>(i));
   aggiungi(d, oggetto(i, c));
-  d.testo = "cella " + std::to_string(i) + " a " + dove(metri) + ": " +
+  // Both readings of the cell, in the words every tool uses.
+  d.testo = parole_cella(static_cast<int64_t>(i)) + ", km " + km(metri) + ": " +
             (d.testo.empty() ? "" : d.testo + "; ") + profili(c);
   d.json = "{\"indice\":" + std::to_string(i);
   for (const campo& k : campi(c)) membro(d, k.nome, std::to_string(k.valore));

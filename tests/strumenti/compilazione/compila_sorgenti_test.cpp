@@ -127,7 +127,8 @@ std::vector<caso_rapporto> casi_rapporto() {
        "L_T-.txt:3:1: errore 16: segnale su una cella occupata\n"
        "segnale, 5000, 2, 3, 1, 0, 0, 0, 0, 0, 0, 0\n"
        "^\n"
-       "L_T-.txt:2:1: nota: la cella 101 (5000 m) e' gia' occupata da un segnale, posto da questa "
+       "L_T-.txt:2:1: nota: la cella 101 (oggetto a 5000 m) e' gia' occupata da un segnale, posto "
+       "da questa "
        "riga\n"
        "segnale, 5000, 1, 3, 1, 0, 0, 0, 0, 0, 0, 0\n"
        "^\n"},
@@ -135,7 +136,8 @@ std::vector<caso_rapporto> casi_rapporto() {
        treno({"x", "  rallentamento, 5000, 30, 100, 0, 0, 0", segnale}), "mia/cartella/",
        "mia/cartella/L_T-.txt:4:1: errore 16: segnale su una cella occupata\n" + segnale +
            "\n^\n"
-           "mia/cartella/L_T-.txt:3:3: nota: la cella 101 (5000 m) e' gia' occupata da l'inizio "
+           "mia/cartella/L_T-.txt:3:3: nota: la cella 101 (oggetto a 5000 m) e' gia' occupata da "
+           "l'inizio "
            "di un rallentamento, posto da questa riga\n"
            "  rallentamento, 5000, 30, 100, 0, 0, 0\n"
            "  ^\n"},
@@ -163,7 +165,7 @@ std::vector<caso_rapporto> casi_rapporto() {
        "5050 m)\n"
        "rallentamento, 5000, 30, 100, 0, 0, 0\n"
        "^\n"
-       "L_T-.txt:5:1: nota: inizio del rallentamento nella cella 101 (5000 m)\n"
+       "L_T-.txt:5:1: nota: inizio del rallentamento nella cella 101 (oggetto a 5000 m)\n"
        "L_T-.txt:2:1: nota: cella 96 occupata: punto abbattimento\n"
        "abbattimento, 4800, 0\n"
        "^\n"
@@ -182,11 +184,11 @@ std::vector<caso_rapporto> casi_rapporto() {
        "(posizione 5150 m)\n"
        "rallentamento, 5000, 30, 100, 0, 0, 0\n"
        "^\n"
-       "L_T-.txt:5:1: nota: segnale nella cella 106 (5250 m)\n"
+       "L_T-.txt:5:1: nota: segnale nella cella 106 (oggetto a 5250 m)\n"
        "segnale, 5250, 1, 3, 1, 0, 0, 0, 0, 0, 0, 0\n"
        "^\n"
-       "L_T-.txt:4:1: nota: inizio del rallentamento nella cella 101 (5000 m)\n"
-       "L_T-.txt:4:1: nota: fine del rallentamento nella cella 103 (5100 m)\n"
+       "L_T-.txt:4:1: nota: inizio del rallentamento nella cella 101 (oggetto a 5000 m)\n"
+       "L_T-.txt:4:1: nota: fine del rallentamento nella cella 103 (oggetto a 5100 m)\n"
        "L_T-.txt:2:1: nota: cella 105 occupata: punto abbattimento\n"
        "abbattimento, 5250, 0\n"
        "^\n"

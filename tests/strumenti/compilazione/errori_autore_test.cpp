@@ -217,7 +217,8 @@ std::vector<caso_autore> casi() {
       {"un segnale su un segnale",
        {{T, "segnale,   11450", "segnale,   10700"}},
        {T + ":47:1: errore 16: segnale su una cella occupata",
-        T + ":46:1: nota: la cella 215 (10700 m) e' gia' occupata da un segnale, posto da questa "
+        T + ":46:1: nota: la cella 215 (oggetto a 10700 m) e' gia' occupata da un segnale, posto "
+            "da questa "
             "riga"},
        false},
       {"un segnale troppo vicino all'inizio",
@@ -242,13 +243,15 @@ std::vector<caso_autore> casi() {
         {T, "segnale,   11450", "segnale,   10700"}},
        {L + ":4:1: errore 2: progressiva chilometrica non multipla di 50",
         T + ":47:1: errore 16: segnale su una cella occupata",
-        T + ":46:1: nota: la cella 215 (10700 m) e' gia' occupata da un segnale, posto da questa "
+        T + ":46:1: nota: la cella 215 (oggetto a 10700 m) e' gia' occupata da un segnale, posto "
+            "da questa "
             "riga"},
        false},
       // Readings the files hold as written, likely not meant.
       {"una posizione fuori dal passo di 50 m",
        {{T, "segnale,   20350", "segnale,   20370"}},
-       {T + ":49:12: avviso: posizione 20370 m non su un passo di 50 m: letta come 20350 m"}},
+       {T + ":49:12: avviso: posizione 20370 m non su un passo di 50 m: letta nella cella 408 "
+            "(oggetto a 20350 m)"}},
       {"una stazione oltre la fine del percorso",
        {{T, "stazione,   95900,  2,  600", "stazione,   96500,  2,  600"}},
        {T + ":38:13: avviso: stazione a 96500 m, oltre la fine del percorso (96000 m): e' posto "
@@ -259,6 +262,10 @@ std::vector<caso_autore> casi() {
        {L + ":19:11: avviso: curva da 4250 m prima della fine della precedente (4300 m): il "
             "tracciato la segue da dove e' arrivato",
         L + ":18:1: nota: la curva precedente"}},
+      {"un cartello di galleria che non dice la lunghezza del suo tratto",
+       {{L, "( 3214 m. )", "( 999 m. )"}},
+       {L + ":307:1: avviso: galleria COLMA: il cartello dice 999 m, ma il tratto di montagna "
+            "del suo imbocco va da 57450 a 60650 m, 3200 m"}},
       {"un tratto di montagna rovesciato",
        {{L, "montagna,   2450,  2600,  12", "montagna,   2600,  2450,  12"}},
        {L + ":214:13: avviso: tratto di montagna da 2600 a 2450 m: la fine viene prima "
@@ -268,7 +275,8 @@ std::vector<caso_autore> casi() {
        {T + ":40:28: avviso: rallentamento a 100 km/h dove il limite della linea e' 80 km/h"}},
       {"un rallentamento con posizione e velocita' scambiate",
        {{T, "rallentamento,    7900,    30,   50", "rallentamento,    30,    7900,   50"}},
-       {T + ":40:19: avviso: posizione 30 m non su un passo di 50 m: letta come 50 m",
+       {T + ":40:19: avviso: posizione 30 m non su un passo di 50 m: letta nella cella 2 "
+            "(oggetto a 50 m)",
         T + ":40:19: avviso: rallentamento a 30 m a 7900 km/h: forse posizione e velocita' sono "
             "scambiate (l'ordine e' x, v, l, ...)"}},
       {"una virgola in un commento",

@@ -48,7 +48,7 @@ TEST(Disegna, LePictureDelloScenarioPredefinito) {
   }
   // The first station, at 0 m, stands on the first point of the track.
   const std::string& p = uscita.file.at(pianta);
-  const size_t linea = p.find("<polyline points=\"");
+  const size_t linea = p.rfind("<polyline points=\"", p.find("class=\"binario\""));
   const size_t stazione = p.find("class=\"stazione\"", p.find("<circle cx=\"", linea));
   ASSERT_NE(linea, std::string::npos);
   ASSERT_NE(stazione, std::string::npos);

@@ -79,15 +79,31 @@ TEST(Vista, LaPaginaDelloScenarioPredefinito) {
   EXPECT_NE(h.find("<link rel=\"icon\" href=\"data:,\">"), std::string::npos);
   for (const char* fuori : {" src=", "@import", "url(", "fetch(", "XMLHttpRequest"})
     EXPECT_EQ(h.find(fuori), std::string::npos) << fuori;
-  EXPECT_EQ(conta(h, "<script"), 2u) << "the data and the script, both inline";
+  EXPECT_EQ(conta(h, "<script"), 3u)
+      << "the data, the script and the live page's script, all inline";
 
   // One row an object: the 18 stations and 23 signals among them; no
   // compile, no messages.
   EXPECT_EQ(conta(h, "<td>stazione</td>"), 18u);
   EXPECT_EQ(conta(h, "<td>segnale</td>"), 23u);
-  EXPECT_NE(h.find("<tr data-m=\"57400\" data-fino=\"60614\"><td class=\"km\">57.400</td>"
-                   "<td>galleria</td><td>lunga 3214 m</td><td>COLMA</td></tr>"),
+  // A tunnel is its span's cells; its name from the sign at its mouth.
+  EXPECT_NE(h.find("<tr data-m=\"57450\" data-fino=\"60650\"><td class=\"km\">57.450</td>"
+                   "<td>galleria</td><td>lunga 3200 m, tratto di montagna tipo 1</td>"
+                   "<td>COLMA</td><td class=\"km\"></td></tr>"),
             std::string::npos);
+  // Every terrain span, by its type; each row of a cell says where it landed.
+  EXPECT_NE(h.find("<tr data-m=\"77750\" data-fino=\"85850\"><td class=\"km\">77.750</td>"
+                   "<td>montagna</td><td>tipo 2, per 8100 m</td>"),
+            std::string::npos);
+  EXPECT_NE(h.find("<tr data-m=\"10700\" title=\"posizione 10700 m, nella cella 215 (oggetto a "
+                   "10700 m)\"><td class=\"km\">10.700</td><td>segnale</td>"),
+            std::string::npos);
+  EXPECT_NE(h.find("title=\"posizione 500 m, nella cella 10 (profili da 500 a 550 m)\"><td "
+                   "class=\"km\">0.500</td><td>pendenza</td><td>3 \u2030</td><td></td><td "
+                   "class=\"km\">10</td></tr>"),
+            std::string::npos);
+  EXPECT_NE(h.find("id=\"pianta_montagne\""), std::string::npos);
+  EXPECT_NE(h.find("id=\"profilo_montagne\""), std::string::npos);
   EXPECT_EQ(h.find("id=\"diagnostica\""), std::string::npos);
   EXPECT_NE(h.find("<html lang=\"it\">"), std::string::npos);
 }
@@ -133,6 +149,35 @@ TEST(Vista, LePosizioniDeiSegniSonoQuelleDeiDisegni) {
   EXPECT_EQ(numero_svg(profilo.punti[0].x) + "," + numero_svg(profilo.punti[0].y), primo);
 }
 
+// The identifiers are parts of file names, typed as UTF-8: shown once
+// decoded, in the title and in the messages' places; bytes outside UTF-8 as
+// \xNN, as every file name is shown.
+TEST(Vista, GliIdentificatoriUtf8NonDecodificatiDueVolte) {
+  disco_memoria d = prova::compilati_predefiniti();
+  const scenario_compilato s = decodificato(d, predefiniti);
+  compilazione_vista c;
+  messaggio_reso m;
+  m.file = "mio/Citt\xC3\xA0_T-.txt";
+  m.riga = 69;
+  m.colonna = 1;
+  m.testo = "errore 16: segnale su una cella occupata";
+  m.citazione = "segnale, 10700 \xE0\n^\n";
+  c.messaggi.push_back(m);
+  c.errori = 1;
+  const std::string h = pagina_vista(nomi_file{"Citt\xC3\xA0", "T"}, &s, &c);
+  EXPECT_NE(h.find("<title>Citt\xC3\xA0 (T): vista della linea</title>"), std::string::npos);
+  // The drawings' titles too (their texts are Windows-1252 turned into UTF-8).
+  EXPECT_NE(h.find("<title>Citt\xC3\xA0 (T): pianta del tracciato</title>"), std::string::npos);
+  EXPECT_NE(h.find("<title>Citt\xC3\xA0 (T): profilo della linea</title>"), std::string::npos);
+  EXPECT_NE(h.find("<span class=\"luogo\">mio/Citt\xC3\xA0_T-.txt:69:1</span>"), std::string::npos);
+  EXPECT_EQ(h.find("Citt\xC3\x83"), std::string::npos) << "decoded twice somewhere";
+  EXPECT_NE(h.find("<pre>segnale, 10700 \xC3\xA0\n"), std::string::npos)
+      << "a quoted line stays Windows-1252";
+  const std::string x = pagina_vista(nomi_file{"L\xFF", "T"}, &s, nullptr);
+  EXPECT_NE(x.find("<title>L\\xFF (T): vista della linea</title>"), std::string::npos);
+  EXPECT_NE(x.find("<title>L\\xFF (T): pianta del tracciato</title>"), std::string::npos);
+}
+
 // A scenario whose names hold what HTML must escape and bytes only
 // Windows-1252 gives meaning to.
 TEST(Vista, INomiSonoTestoWindows1252Protetto) {
@@ -151,7 +196,8 @@ TEST(Vista, INomiSonoTestoWindows1252Protetto) {
   for (size_t i = 0; i < casi.size(); ++i) s.righe[i + 1].nome = casi[i].nome;
   const std::string h = pagina_vista({"L<1>", "T&2"}, &s, nullptr);
   for (const caso& c : casi) {
-    EXPECT_NE(h.find("<td>" + c.mostrato + "</td></tr>"), std::string::npos) << c.mostrato;
+    EXPECT_NE(h.find("<td>" + c.mostrato + "</td><td class=\"km\"></td></tr>"), std::string::npos)
+        << c.mostrato;
   }
   EXPECT_NE(h.find("<title>L&lt;1&gt; (T&amp;2): vista della linea</title>"), std::string::npos);
   EXPECT_EQ(h.find("<script>alert"), std::string::npos);
@@ -304,7 +350,10 @@ TEST(CompilaVista, UnErroreFataleDaUnaPaginaSenzaDisegni) {
   const std::string& h = c.uscita.file.at(n.vista());
   EXPECT_NE(h.find("la compilazione non ha prodotto nulla da disegnare"), std::string::npos);
   EXPECT_NE(h.find("<li class=\"errore\""), std::string::npos);
-  EXPECT_EQ(h.find("<script"), std::string::npos);
+  // Only the live page's script, which follows a watch's compiles.
+  EXPECT_EQ(conta(h, "<script"), 1u);
+  EXPECT_NE(h.find("new EventSource(\"eventi\")"), std::string::npos);
+  EXPECT_EQ(h.find("id=\"dati\""), std::string::npos);
   EXPECT_EQ(h.find("id=\"pianta\""), std::string::npos);
 }
 

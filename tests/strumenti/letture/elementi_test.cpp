@@ -57,15 +57,21 @@ TEST(Elementi, LoScenarioPredefinito) {
   EXPECT_DOUBLE_EQ(e.quote[11].metri, 0.15);
 }
 
-TEST(Elementi, GallerieDaiCartelliEDalleCelle) {
+TEST(Elementi, GallerieDaiTrattiDiMontagnaEDaiCartelli) {
   const elementi_linea e = elementi_di(predefinito());
+  // A sign names the span at its mouth, which gives the extent: TORNO and
+  // CRESTA ROSSA are of type 3 (each follows another span within 150 m),
+  // SCARENA's sign stands inside its span. MORLA's span (93850, type 2) is
+  // no tunnel's: its tunnel is the sign's 96 m.
   const struct {
     const char* nome;
     double da, a;
-  } nominate[] = {{"TORNO", 17350, 18862},
-                  {"CRESTA ROSSA", 31700, 33700},
-                  {"COLMA", 57400, 60614},
-                  {"MORLA", 93800, 93896}};
+    int tipo;
+  } nominate[] = {{"TORNO", 17400, 18900, 3},
+                  {"CRESTA ROSSA", 31750, 33750, 3},
+                  {"SCARENA", 36150, 37900, 1},
+                  {"COLMA", 57450, 60650, 1},
+                  {"MORLA", 93800, 93896, 0}};
   for (const auto& g : nominate) {
     SCOPED_TRACE(g.nome);
     const auto it = std::find_if(e.gallerie.begin(), e.gallerie.end(),
@@ -73,15 +79,89 @@ TEST(Elementi, GallerieDaiCartelliEDalleCelle) {
     ASSERT_NE(it, e.gallerie.end());
     EXPECT_EQ(it->da, g.da);
     EXPECT_EQ(it->a, g.a);
+    EXPECT_EQ(it->tipo, g.tipo);
+    EXPECT_FALSE(it->discorde()) << "the built-in signs agree with their spans";
   }
   // The short tunnels either side of Ulmide (10350-11250, 11550-11800) have
-  // no sign: they come from the cells of mountain type 1.
+  // no sign: they are the spans of type 1.
   for (const double da : {10350.0, 11550.0}) {
     EXPECT_TRUE(std::any_of(e.gallerie.begin(), e.gallerie.end(), [&](const tratto_linea& t) {
-      return t.da == da && t.nome.empty();
+      return t.da == da && t.nome.empty() && t.tipo == 1;
     })) << da;
   }
   for (size_t i = 1; i < e.gallerie.size(); ++i) EXPECT_LE(e.gallerie[i - 1].da, e.gallerie[i].da);
+}
+
+TEST(Elementi, OgniTrattoDiMontagnaPerTipo) {
+  const elementi_linea e = elementi_di(predefinito());
+  // The 75 rows, by the type the compile stored.
+  size_t per_tipo[4] = {};
+  for (const montagna_linea& m : e.montagne) {
+    ASSERT_GE(m.tipo, 1);
+    ASSERT_LE(m.tipo, 3);
+    ++per_tipo[m.tipo];
+    EXPECT_LT(m.da, m.a);
+  }
+  EXPECT_GT(per_tipo[1], 20u);
+  EXPECT_GT(per_tipo[2], 10u);
+  EXPECT_GT(per_tipo[3], 5u);
+  EXPECT_EQ(e.montagne.front(), (montagna_linea{2450, 2600, 2}));
+  EXPECT_EQ(e.montagne[1], (montagna_linea{2700, 2900, 3}));
+  EXPECT_EQ(e.montagne.back(), (montagna_linea{93850, 95100, 2}));
+}
+
+// The case: a sign posting 999 m at a tunnel whose span is
+// 9000-10200 m. The tunnel is the span; both lengths are kept.
+TEST(Elementi, UnCartelloDiscordeDalTratto) {
+  scenario_compilato s;
+  s.griglia.resize(400);
+  s.righe[riga_treno].fine = 12000;
+  for (size_t c = 180; c < 204; ++c) s.griglia[c].tipo_montagna = 1;
+  s.griglia[180].tipo_cella = cartello_indicatore;  // 8950 m: (180 - 1) * 50
+  s.griglia[180].valore1 = 80;
+  s.righe[80].nome = "(Galleria)( COLLE )( 999 m. )";
+  const elementi_linea e = elementi_di(s);
+  ASSERT_EQ(e.gallerie.size(), 1u);
+  const tratto_linea& g = e.gallerie[0];
+  EXPECT_EQ(g.da, 9000);
+  EXPECT_EQ(g.a, 10200);
+  EXPECT_EQ(g.nome, "COLLE");
+  EXPECT_EQ(g.lunghezza_cartello, 999);
+  EXPECT_EQ(g.cartello, 8950);
+  EXPECT_TRUE(g.discorde());
+  s.righe[80].nome = "(Galleria)( COLLE )( 1180 m. )";
+  EXPECT_FALSE(elementi_di(s).gallerie[0].discorde()) << "within a cell";
+  // A span of type 2 is no tunnel: the sign's length stands alone.
+  for (size_t c = 180; c < 204; ++c) s.griglia[c].tipo_montagna = 2;
+  const elementi_linea f = elementi_di(s);
+  ASSERT_EQ(f.gallerie.size(), 1u);
+  EXPECT_EQ(f.gallerie[0].da, 8950);
+  EXPECT_EQ(f.gallerie[0].a, 8950 + 1180);
+  EXPECT_EQ(f.gallerie[0].tipo, 0);
+  EXPECT_FALSE(f.gallerie[0].discorde());
+  ASSERT_EQ(f.montagne.size(), 1u);
+  EXPECT_EQ(f.montagne[0], (montagna_linea{9000, 10200, 2}));
+}
+
+// A compile that stopped: the fills end where the last row was read, and
+// nothing past that is shown as the author's.
+TEST(Elementi, IlNonLettoTagliato) {
+  scenario_compilato s;
+  s.griglia.resize(400);
+  s.righe[riga_treno].fine = 12000;
+  for (size_t c = 0; c < 398; ++c) s.griglia[c].pendenza = 103;
+  for (size_t c = 0; c < 100; ++c) {
+    s.griglia[c].vel_limite = 16;
+    s.griglia[c].aderenza = 90;
+  }
+  elementi_linea e = elementi_di(s);
+  ASSERT_EQ(e.limiti.size(), 2u);
+  EXPECT_EQ(e.limiti[1].valore, 0) << "what the compiled files hold";
+  taglia_non_letto(s, e);
+  EXPECT_FALSE(e.linea_letta_fino) << "read to the end";
+  EXPECT_EQ(e.treno_letto_fino, 5000);
+  ASSERT_EQ(e.limiti.size(), 1u);
+  EXPECT_EQ(e.limiti[0], (gradino{0, 5000, 80}));
 }
 
 TEST(Elementi, FilePoveriOInsensati) {

@@ -91,14 +91,18 @@ const opzioni_ispezione json = opzioni(true, false);
 const opzioni_ispezione tutto = opzioni(false, true);
 
 const std::string cella_0 =
-    "cella 0 a -50 m (km -0.050): limite 0 km/h, pendenza -100 per mille, aderenza 0\n";
+    "cella 0 (oggetto a -50 m, profili da 0 a 50 m), km -0.050: limite 0 km/h, pendenza -100 per "
+    "mille, aderenza 0\n";
 const std::string cella_1 =
-    "cella 1 a 0 m (km 0.000): segnale s1d1 31, s2d2 0, s3d3 0, rapp*10+sx*3+dx -3, tempo 0; "
+    "cella 1 (oggetto a 0 m, profili da 50 a 100 m), km 0.000: segnale s1d1 31, s2d2 0, s3d3 0, "
+    "rapp*10+sx*3+dx -3, tempo 0; "
     "limite 80 km/h, pendenza -27 per mille, aderenza 100\n";
 const std::string cella_2 =
-    "cella 2 a 50 m (km 0.050): limite 80 km/h, pendenza -27 per mille, aderenza 100\n";
+    "cella 2 (oggetto a 50 m, profili da 100 a 150 m), km 0.050: limite 80 km/h, pendenza -27 per "
+    "mille, aderenza 100\n";
 const std::string cella_3 =
-    "cella 3 a 100 m (km 0.100): limite 80 km/h, pendenza -27 per mille, aderenza 100, "
+    "cella 3 (oggetto a 100 m, profili da 150 a 200 m), km 0.100: limite 80 km/h, pendenza -27 per "
+    "mille, aderenza 100, "
     "avvicinamento 31\n";
 
 const std::string righe_fisse =
