@@ -12,6 +12,7 @@ const { spawnSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
 const { pathToFileURL } = require("url");
+const { trovaChromium } = require("../../strumenti/disegni/browser/cromo.js");
 
 const SALTATO = 77;
 const [programma, genera, lavoro] = process.argv.slice(2);
@@ -20,21 +21,7 @@ if (!programma || !genera || !lavoro) {
   process.exit(2);
 }
 
-function sulPercorso(nome) {
-  for (const d of (process.env.PATH || "").split(path.delimiter)) {
-    const p = path.join(d, nome);
-    try {
-      fs.accessSync(p, fs.constants.X_OK);
-      return p;
-    } catch (e) {
-      /* not here */
-    }
-  }
-  return null;
-}
-const chromium =
-  process.env.CHROMIUM ||
-  ["chromium", "chromium-browser", "google-chrome", "google-chrome-stable"].map(sulPercorso).find(Boolean);
+const chromium = trovaChromium();
 if (!chromium) {
   console.log("Chromium non trovato: test saltato");
   process.exit(SALTATO);

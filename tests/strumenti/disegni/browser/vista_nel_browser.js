@@ -2,7 +2,8 @@
 // The page of `view` in a real browser: headless Chromium driven over the
 // DevTools protocol through --remote-debugging-pipe (the child's descriptors
 // 3 and 4, messages ended by a NUL byte), with nothing but Node's own modules.
-// On the built-in scenario's page, opened from a file:// address:
+// On the built-in scenario's page, opened from a file:// address (the browser
+// and the page through cromo.js):
 // - it loads with no console error, no exception and no request but its own;
 // - the table lists every station and signal at the km `inspect` gives;
 // - a km chosen on the slider is marked on both drawings at the place the
@@ -18,10 +19,11 @@
 //   node vista_nel_browser.js PROGRAMMA CARTELLA_DI_LAVORO [SCREENSHOT.png]
 "use strict";
 
-const { spawn, spawnSync } = require("child_process");
+const { spawnSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
 const { pathToFileURL } = require("url");
+const cromo = require("./cromo.js");
 
 const SALTATO = 77;
 const [programma, lavoro, schermata] = process.argv.slice(2);
@@ -30,21 +32,7 @@ if (!programma || !lavoro) {
   process.exit(2);
 }
 
-function sulPercorso(nome) {
-  for (const d of (process.env.PATH || "").split(path.delimiter)) {
-    const p = path.join(d, nome);
-    try {
-      fs.accessSync(p, fs.constants.X_OK);
-      return p;
-    } catch (e) {
-      /* not here */
-    }
-  }
-  return null;
-}
-const chromium =
-  process.env.CHROMIUM ||
-  ["chromium", "chromium-browser", "google-chrome", "google-chrome-stable"].map(sulPercorso).find(Boolean);
+const chromium = cromo.trovaChromium();
 if (!chromium) {
   console.log("Chromium non trovato: test saltato");
   process.exit(SALTATO);
@@ -72,64 +60,8 @@ const segnali = jsonDi("Brossalenta_Morla_iR31457.dat")
   .map((c) => c.metri);
 
 // ---- the browser ----
-const argomenti = [
-  "--headless",
-  "--remote-debugging-pipe",
-  "--disable-gpu",
-  "--no-first-run",
-  "--no-default-browser-check",
-  "--disable-extensions",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-  `--user-data-dir=${path.join(lavoro, "profilo")}`,
-  "about:blank",
-];
-if (process.getuid && process.getuid() === 0) argomenti.unshift("--no-sandbox");
-const browser = spawn(chromium, argomenti, {
-  stdio: ["ignore", "ignore", fs.openSync(path.join(lavoro, "chromium.log"), "w"), "pipe", "pipe"],
-});
-const verso = browser.stdio[3];
-const da = browser.stdio[4];
-let prossimo = 1;
-const attese = new Map();
-const ascoltatori = [];
-let resto = Buffer.alloc(0);
-da.on("data", (pezzo) => {
-  resto = Buffer.concat([resto, pezzo]);
-  for (let fine; (fine = resto.indexOf(0)) >= 0; ) {
-    const m = JSON.parse(resto.subarray(0, fine).toString("utf8"));
-    resto = resto.subarray(fine + 1);
-    if (m.id && attese.has(m.id)) {
-      const { risolvi, rifiuta, metodo } = attese.get(m.id);
-      attese.delete(m.id);
-      if (m.error) rifiuta(new Error(`${metodo}: ${m.error.message}`));
-      else risolvi(m.result);
-    } else if (m.method) {
-      for (const a of ascoltatori) a(m);
-    }
-  }
-});
-function invia(metodo, parametri = {}, sessione) {
-  const id = prossimo++;
-  const m = { id, method: metodo, params: parametri };
-  if (sessione) m.sessionId = sessione;
-  return new Promise((risolvi, rifiuta) => {
-    attese.set(id, { risolvi, rifiuta, metodo });
-    verso.write(JSON.stringify(m) + "\0");
-  });
-}
-function evento(nome, sessione) {
-  return new Promise((risolvi) => {
-    const a = (m) => {
-      if (m.method === nome && (!sessione || m.sessionId === sessione)) {
-        ascoltatori.splice(ascoltatori.indexOf(a), 1);
-        risolvi(m.params);
-      }
-    };
-    ascoltatori.push(a);
-  });
-}
+const b = cromo.avvia(chromium, lavoro);
+const { browser, invia } = b;
 const scadenza = setTimeout(() => {
   console.error("FALLITO - il browser non ha risposto entro 60 s");
   browser.kill("SIGKILL");
@@ -144,30 +76,10 @@ function verifica(condizione, testo, dettaglio) {
 }
 
 async function principale() {
-  const { targetId } = await invia("Target.createTarget", { url: "about:blank" });
-  const { sessionId: s } = await invia("Target.attachToTarget", { targetId, flatten: true });
-  const problemi = [];
-  const richieste = [];
-  ascoltatori.push((m) => {
-    if (m.sessionId !== s) return;
-    const p = m.params;
-    if (m.method === "Runtime.consoleAPICalled" && (p.type === "error" || p.type === "assert"))
-      problemi.push("console: " + p.args.map((a) => a.value ?? a.description).join(" "));
-    if (m.method === "Runtime.exceptionThrown") problemi.push("eccezione: " + JSON.stringify(p.exceptionDetails));
-    if (m.method === "Log.entryAdded" && p.entry.level === "error") problemi.push("log: " + p.entry.text);
-    if (m.method === "Network.requestWillBeSent") richieste.push(p.request.url);
-  });
-  for (const d of ["Runtime.enable", "Log.enable", "Network.enable", "Page.enable"]) await invia(d, {}, s);
-  await invia("Emulation.setDeviceMetricsOverride", { width: 1400, height: 1250, deviceScaleFactor: 1, mobile: false }, s);
-  const caricata = evento("Page.loadEventFired", s);
-  await invia("Page.navigate", { url: indirizzo }, s);
-  await caricata;
+  const p = await cromo.pagina(b, 1400, 1250);
+  const { s, problemi, richieste, valuta } = p;
+  await p.vai(indirizzo);
 
-  async function valuta(espressione) {
-    const r = await invia("Runtime.evaluate", { expression: espressione, returnByValue: true, awaitPromise: true }, s);
-    if (r.exceptionDetails) throw new Error("valutazione: " + JSON.stringify(r.exceptionDetails));
-    return r.result.value;
-  }
   // Helpers inside the page: the two drawings' shadow roots and the marks.
   await valuta(`window.__prova = {
     pianta: document.getElementById("pianta").shadowRoot,
@@ -309,10 +221,7 @@ principale()
   })
   .finally(async () => {
     clearTimeout(scadenza);
-    const chiuso = new Promise((r) => browser.once("exit", r));
-    invia("Browser.close").catch(() => {});
-    await Promise.race([chiuso, new Promise((r) => setTimeout(r, 5000))]);
-    if (browser.exitCode === null) browser.kill("SIGKILL");
+    await b.chiudi();
     console.log(falliti === 0 ? "vista nel browser: tutto in ordine" : `vista nel browser: ${falliti} verifiche fallite`);
     process.exit(falliti === 0 ? 0 : 1);
   });
