@@ -75,14 +75,11 @@ class disco_conteggio : public disco_memoria {
       fine = dimensione;
       return true;
     }
+    uint64_t dimensione() const override { return fine; }
     esito_io esito() const override { return {}; }
     uint64_t fine = 0;
   };
 
-  esito_io sostituisci(const std::string&, std::string_view contenuto) override {
-    scritti += contenuto.size();
-    return esito_io::riuscito();
-  }
   std::unique_ptr<bozza> apri_bozza(const std::string&) override {
     return std::make_unique<bozza_conteggio>();
   }

@@ -89,7 +89,10 @@ std::string stampabile_json(std::string_view t) {
         r += cifre[(u >> 4) & 15];
         r += cifre[u & 15];
       },
-      [&r](unsigned char c) { r += "\\" + esadecimale(c); });
+      [&r](unsigned char c) {
+        r += '\\';
+        r += esadecimale(c);
+      });
   return r + "\"";
 }
 
@@ -108,7 +111,8 @@ std::string_view taglio_utf8(std::string_view t, size_t limite) {
 
 std::string citato(std::string_view campo) {
   const std::string_view parte = taglio_utf8(campo, limite_citazione);
-  std::string r = "\"" + stampabile(parte);
+  std::string r = "\"";
+  r += stampabile(parte);
   if (parte.size() < campo.size()) r += "...";
   return r + "\"";
 }

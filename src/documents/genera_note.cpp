@@ -31,7 +31,8 @@ void spezza(std::string_view riga, std::vector<std::string>& fuori) {
       parola.remove_prefix(testo_riga);
     }
     if (parola.empty()) continue;
-    corrente += (corrente.empty() ? "" : " ") + std::string(parola);
+    if (!corrente.empty()) corrente += ' ';
+    corrente += parola;
   }
   if (!corrente.empty()) fuori.push_back(std::move(corrente));
 }

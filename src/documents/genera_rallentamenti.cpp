@@ -70,11 +70,12 @@ std::vector<std::string> modulo_rallentamenti_di(const fatti_scenario& f,
       "",
       std::string(31, ' ') + "Modulo M. 3",
       std::string(27, ' ') + "ORDINE DI RALLENTAMENTO",
-      " " + std::string(bordo.size() - 1, '_'),
-      "  Linea  " + nome_percorso(f, d),
+      std::string(" ").append(bordo.size() - 1, '_'),
+      std::string("  Linea  ").append(nome_percorso(f, d)),
       "",
-      "  Si ordina al macchinista del treno " + numero_treno(f, d) +
-          " di effettuare i seguenti rallentamenti",
+      std::string("  Si ordina al macchinista del treno ")
+          .append(numero_treno(f, d))
+          .append(" di effettuare i seguenti rallentamenti"),
       bordo,
       titoli({"", "", "Inizio dopo ", "", "", ""}),
       titoli({" N.", "      FRA LE STAZIONI       ", " il cippo   ", " Velocita'", "Lunghezza",

@@ -156,8 +156,12 @@ std::string km_con(int64_t metri, char separatore) {
   const bool negativo = metri < 0;
   const uint64_t m = negativo ? 0 - static_cast<uint64_t>(metri) : static_cast<uint64_t>(metri);
   const std::string resto = std::to_string(m % 1000);
-  return (negativo ? "-" : "") + std::to_string(m / 1000) + separatore +
-         std::string(3 - resto.size(), '0') + resto;
+  std::string r = negativo ? "-" : "";
+  r += std::to_string(m / 1000);
+  r += separatore;
+  r.append(3 - resto.size(), '0');
+  r += resto;
+  return r;
 }
 
 }  // namespace

@@ -149,11 +149,13 @@ bool percorso_di(std::string_view bersaglio, std::string& percorso) {
 
 std::string risposta(int codice, std::string_view motivo, std::string_view corpo,
                      std::string_view altre = {}) {
-  std::string r = "HTTP/1.1 " + std::to_string(codice) + " " + std::string(motivo) + "\r\n";
-  r +=
-      "Content-Type: text/plain; charset=utf-8\r\nContent-Length: " + std::to_string(corpo.size()) +
-      "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: "
-      "close\r\n";
+  std::string r = "HTTP/1.1 ";
+  r += std::to_string(codice);
+  r += ' ';
+  r += motivo;
+  r += "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: ";
+  r += std::to_string(corpo.size());
+  r += "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: close\r\n";
   r += altre;
   r += "\r\n";
   r += corpo;
@@ -393,8 +395,9 @@ class servitore_posix : public servitore_pagina {
 
   bool host_nostro(std::string_view host) const {
     const std::string h = minuscolo(host);
-    const std::string p = ":" + std::to_string(porta_);
-    if (h == "127.0.0.1" + p || h == "localhost" + p) return true;
+    const std::string p = std::string(":").append(std::to_string(porta_));
+    if (h == std::string("127.0.0.1").append(p) || h == std::string("localhost").append(p))
+      return true;
     return porta_ == 80 && (h == "127.0.0.1" || h == "localhost");
   }
 

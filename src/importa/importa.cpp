@@ -69,7 +69,8 @@ std::string quote_del_percorso(const dati_osm& d, const percorso_geometrico& g,
   return "nessuna quota nei dati: linea in piano";
 }
 
-// The compile of the written sources, in memory; the plan's points.
+}  // namespace
+
 std::string compila_in_memoria(const risultato_importazione& r, std::vector<punto_piano>& piano) {
   const nomi_file n{r.nome_linea, r.nome_treno};
   disco_memoria sorgenti;
@@ -88,8 +89,6 @@ std::string compila_in_memoria(const risultato_importazione& r, std::vector<punt
   for (int32_t m = 0; m <= fine; ++m) piano.push_back({t.valore(m, 0), t.valore(m, 1)});
   return {};
 }
-
-}  // namespace
 
 std::string identificatore(std::string_view nome) {
   std::string r;

@@ -51,6 +51,10 @@ risultato_importazione importa_linea(const estratto_osm& e, const opzioni_import
 // The same, on data already read (tests, the benchmark's second half).
 risultato_importazione importa_da_dati(const dati_osm& d, const opzioni_importazione& o);
 
+// The imported sources compiled in memory, as a user's compile would: empty
+// when they compile with no message (the plan's points in `piano`), else why.
+std::string compila_in_memoria(const risultato_importazione& r, std::vector<punto_piano>& piano);
+
 // A name usable in file names from a station name: letters and digits,
 // anything else one "_".
 std::string identificatore(std::string_view nome);

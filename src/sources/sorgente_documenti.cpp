@@ -26,7 +26,10 @@ struct lettura {
 
 std::string citato(std::string_view t) {
   constexpr size_t massimo = 30;
-  return "\"" + std::string(t.substr(0, massimo)) + (t.size() > massimo ? "...\"" : "\"");
+  std::string r = "\"";
+  r += t.substr(0, massimo);
+  r += t.size() > massimo ? "...\"" : "\"";
+  return r;
 }
 
 bool intero_scritto(std::string_view t) {
@@ -141,7 +144,10 @@ void paragrafo(lettura& x, bool& finita) {
     std::string_view r = std::string_view(t).substr(da, a - da);
     while (!r.empty() && r.front() == ' ') r.remove_prefix(1);
     while (!r.empty() && r.back() == ' ') r.remove_suffix(1);
-    if (!r.empty()) righe += (righe.empty() ? "" : "\n") + std::string(r);
+    if (!r.empty()) {
+      if (!righe.empty()) righe += '\n';
+      righe += r;
+    }
     da = a + 1;
   }
   if (righe.empty()) {

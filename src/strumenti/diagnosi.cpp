@@ -164,11 +164,12 @@ std::vector<diagnostico> gallerie_discordi(const stato& s, const descrittore& r)
     diagnostico d;
     d.id = "galleria-discorde";
     d.luogo = intervallo(r.posato(cella_di(static_cast<int32_t>(*g.cartello))));
-    d.argomenti.push_back("galleria" +
-                          (g.nome.empty() ? "" : " " + stampabile(utf8_da_1252(g.nome))) +
-                          ": il cartello dice " + metri(*g.lunghezza_cartello) +
-                          " m, ma il tratto di montagna del suo imbocco va da " + metri(g.da) +
-                          " a " + metri(g.a) + " m, " + metri(g.a - g.da) + " m");
+    std::string a = "galleria";
+    if (!g.nome.empty()) a.append(" ").append(stampabile(utf8_da_1252(g.nome)));
+    a.append(": il cartello dice ").append(metri(*g.lunghezza_cartello));
+    a.append(" m, ma il tratto di montagna del suo imbocco va da ").append(metri(g.da));
+    a.append(" a ").append(metri(g.a)).append(" m, ").append(metri(g.a - g.da)).append(" m");
+    d.argomenti.push_back(std::move(a));
     v.push_back(std::move(d));
   }
   return v;

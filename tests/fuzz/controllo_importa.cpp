@@ -56,7 +56,9 @@ double lunghezza_binari(const dati_osm& d) {
   return l;
 }
 
-// The written sources compiled again, as a user's compile would.
+// The written sources compiled again, as a user's compile would: written out
+// here rather than through the importer's own compila_in_memoria, so that a
+// fault in that check cannot hide itself.
 std::string ricompila(const risultato_importazione& r) {
   const nomi_file n{r.nome_linea, r.nome_treno};
   disco_memoria sorgenti;
