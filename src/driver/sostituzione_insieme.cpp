@@ -53,7 +53,7 @@ struct membro {
   bool al_posto = false;  // the new file holds the name
 };
 
-// Step 2: the earlier file's keeper, under a fresh name.
+// The keepers: the earlier file's, under a fresh name.
 esito_io tieni_da_parte(membro& m, osservatore_temporanei* o) {
   for (int tentativo = 0; tentativo < 64; ++tentativo) {
     const fs::path v = nome_fresco(m.destinazione, ".vecchio");
@@ -76,7 +76,7 @@ esito_io tieni_da_parte(membro& m, osservatore_temporanei* o) {
   return fallito(m.destinazione, std::make_error_code(std::errc::file_exists));
 }
 
-// Step 3: the journal, whole and on the device, before any rename.
+// The journal, whole and on the device, before any rename.
 esito_io scrivi_giornale(const fs::path& cartella, const std::vector<membro>& gruppo,
                          osservatore_temporanei* o) {
   std::vector<voce_giornale> voci;
@@ -105,7 +105,7 @@ std::string elenco(const std::vector<std::string>& nomi) {
   return r.empty() ? "nessuno" : r;
 }
 
-// Back as it was after a failure at step 4: each new file out, each earlier
+// Back as it was after a failure during the renames: each new file out, each earlier
 // one in again. Returns the files that could not be put back.
 void rimetti(std::vector<membro>& gruppo, osservatore_temporanei* o,
              std::vector<std::string>& nuovi, std::vector<std::string>& tenuti) {

@@ -7,24 +7,26 @@
 // (giornale.h). Only a run holding the folder's lock does any of this.
 //
 // Replacing a set of two or more:
-//   1. Every temporary is written, synced and closed; every target checked to
-//      be a plain file, a link to one, or nothing.
-//   2. Each existing target gets its keeper: a second link (the target's name
-//      never goes missing), or where the system has no links an empty file
-//      reserving a name for it.
-//   3. The journal (target, temporary, keeper, kind of keeper) is written
-//      whole, synced, and the folder synced: from here a kill is recoverable.
-//   4. Stop requests held, each member in turn: a reserved keeper takes the
-//      target, then the temporary takes the target's name.
-//   5. The journal is removed: this is the commit. Then the keepers go.
-// A failure at 4 puts every member back as it was, then drops the journal.
+//   - checks: every temporary is written, synced and closed; every target
+//     checked to be a plain file, a link to one, or nothing;
+//   - keepers: each existing target gets its keeper, a second link (the
+//     target's name never goes missing), or where the system has no links an
+//     empty file reserving a name for it;
+//   - journal: (target, temporary, keeper, kind of keeper) written whole,
+//     synced, and the folder synced: from here a kill is recoverable;
+//   - renames: stop requests held, each member in turn: a reserved keeper
+//     takes the target, then the temporary takes the target's name;
+//   - commit: the journal is removed. Then the keepers go.
+// A failure during the renames puts every member back as it was, then drops
+// the journal.
 // A set of one is a single rename, atomic by itself, with no journal.
 //
 // Recovery (riprendi_insieme), by the next run to take the lock, before it
 // does anything else. A journal that does not read whole was cut before any
-// rename (step 3), and is dropped. A whole one is rolled forward: every
-// member whose temporary is still there is put in place as in step 4 (its
-// new bytes were whole before the journal existed), then as in step 5. Only
+// rename (while the journal was written), and is dropped. A whole one is
+// rolled forward: every member whose temporary is still there is put in
+// place as by the renames (its new bytes were whole before the journal
+// existed), then committed. Only
 // when some member's new bytes are gone is the set rolled back instead, each
 // keeper taking its target's name again. A keeper is removed only while its
 // target stands; nothing here ever deletes the one copy of a member.
@@ -64,7 +66,7 @@ struct membro_insieme {
   std::filesystem::path temporaneo;  // its new bytes, whole and synced
 };
 
-// Steps 1 (the checks) to 5 above. On failure every target is as it was and
+// The checks to the commit above. On failure every target is as it was and
 // the temporaries are gone; when even putting back fails, the message says
 // which files are new and where the earlier ones are kept. A failure names
 // the target; the temporary, when one is involved, follows as a note.

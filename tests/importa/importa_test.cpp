@@ -29,6 +29,29 @@ risultato_importazione importa_file(const cartella_prova& c, const prova::linea_
   return importa_linea(e, o);
 }
 
+// A line of `elementi` with `rumore` metres of node noise from seed `seme`,
+// no easements, between "Uno" and "Due" 200 m from its ends; `lunghezza` is
+// its length.
+prova::linea_prova tra_uno_e_due(const std::vector<prova::elemento>& elementi, double rumore,
+                                 uint32_t seme, double& lunghezza) {
+  prova::linea_prova l;
+  l.elementi = elementi;
+  l.rumore = rumore;
+  l.seme = seme;
+  l.raccordo = false;
+  lunghezza = 0;
+  for (const auto& e : l.elementi) lunghezza += e.lunghezza;
+  l.stazioni = {{200, "Uno"}, {lunghezza - 200, "Due"}};
+  return l;
+}
+
+opzioni_importazione da_uno_a_due() {
+  opzioni_importazione o;
+  o.da = "Uno";
+  o.a = "Due";
+  return o;
+}
+
 // Within `tolleranza` metres of `atteso`.
 void vicino(int32_t trovato, double atteso, double tolleranza, const std::string& cosa) {
   EXPECT_LE(std::abs(trovato - atteso), tolleranza)
@@ -159,22 +182,13 @@ TEST(Importa, ArchiDi300A10000MetriDaEntrambiILati) {
   cartella_prova c;
   for (const caso& k : casi) {
     SCOPED_TRACE(k.nome);
-    prova::linea_prova l;
-    l.elementi = k.elementi;
-    l.rumore = k.rumore;
-    l.seme = k.seme;
-    l.raccordo = false;
     double lunghezza = 0;
-    for (const auto& e : l.elementi) lunghezza += e.lunghezza;
-    l.stazioni = {{200, "Uno"}, {lunghezza - 200, "Due"}};
+    prova::linea_prova l = tra_uno_e_due(k.elementi, k.rumore, k.seme, lunghezza);
     l.pezzi = {{0, {{"maxspeed", "100"}}},
                {lunghezza / 3, {{"maxspeed", "100"}}, true},
                {lunghezza * 2 / 3, {}}};
     const prova::mappa_con_verita m = prova::costruisci(l);
-    opzioni_importazione o;
-    o.da = "Uno";
-    o.a = "Due";
-    const risultato_importazione r = importa_file(c, l, ".osm.pbf", false, o);
+    const risultato_importazione r = importa_file(c, l, ".osm.pbf", false, da_uno_a_due());
     ASSERT_EQ(r.errore, "");
     const misura v =
         prova::contro_verita(prova::piano_compilato(r), m.verita, 200, lunghezza - 200);
@@ -232,20 +246,11 @@ TEST(Importa, AdattamentoSuPiuSemiERumori) {
       for (uint32_t seme = 1; seme <= 4; ++seme) {
         SCOPED_TRACE(std::string(k.nome) + ", rumore " + std::to_string(rumore) + ", seme " +
                      std::to_string(seme));
-        prova::linea_prova l;
-        l.elementi = k.elementi;
-        l.rumore = rumore;
-        l.seme = seme;
-        l.raccordo = false;
         double lunghezza = 0;
-        for (const auto& e : l.elementi) lunghezza += e.lunghezza;
-        l.stazioni = {{200, "Uno"}, {lunghezza - 200, "Due"}};
+        prova::linea_prova l = tra_uno_e_due(k.elementi, rumore, seme, lunghezza);
         l.pezzi = {{0, {}}, {lunghezza / 2, {}, true}};
         const prova::mappa_con_verita m = prova::costruisci(l);
-        opzioni_importazione o;
-        o.da = "Uno";
-        o.a = "Due";
-        const risultato_importazione r = importa_file(c, l, ".osm", true, o);
+        const risultato_importazione r = importa_file(c, l, ".osm", true, da_uno_a_due());
         ASSERT_EQ(r.errore, "");
         const misura v =
             prova::contro_verita(prova::piano_compilato(r), m.verita, 200, lunghezza - 200);
@@ -397,10 +402,7 @@ TEST(Importa, UnaLineaTuttaRettilineaSiCompilaPulita) {
   l.raccordo = false;
   const prova::mappa_con_verita m = prova::costruisci(l);
   cartella_prova c;
-  opzioni_importazione o;
-  o.da = "Uno";
-  o.a = "Due";
-  const risultato_importazione r = importa_file(c, l, ".osm", true, o);
+  const risultato_importazione r = importa_file(c, l, ".osm", true, da_uno_a_due());
   ASSERT_EQ(r.errore, "");
   ASSERT_EQ(r.linea.curve.size(), 1u);
   EXPECT_GT(r.linea.curve[0].inizio, r.linea.stazioni.back().posizione + 200);

@@ -88,15 +88,19 @@ struct caso_sorveglianza {
   friend void PrintTo(const caso_sorveglianza& c, std::ostream* os) { *os << c.nome; }
 };
 
-class Sorveglia : public ::testing::TestWithParam<caso_sorveglianza> {};
+// Each case in a fresh folder "sorgenti" with the sources of route L, train T.
+class Sorveglia : public ::testing::TestWithParam<caso_sorveglianza> {
+ protected:
+  void SetUp() override { fs::create_directories(cartella); }
 
-TEST_P(Sorveglia, RicompilaAOgniSalvataggioEFinisceConStato0) {
   prova::cartella_prova c;
   const fs::path cartella = c / "sorgenti";
-  fs::create_directories(cartella);
   const nomi_file n{"L", "T"};
   const fs::path linea = cartella / n.sorgente_linea();
   const fs::path treno = cartella / n.sorgente_treno();
+};
+
+TEST_P(Sorveglia, RicompilaAOgniSalvataggioEFinisceConStato0) {
   const std::string segnale = "segnale, 5000, 1, 3, 1, 0, 0, 0, 0, 0, 0, 0";
   prova::scrivi(linea, prova::linea({}));
   prova::scrivi(treno, prova::treno({"velocita, 0, 80", segnale}));
@@ -178,12 +182,6 @@ TEST_P(Sorveglia, RicompilaAOgniSalvataggioEFinisceConStato0) {
 // watch goes on and compiles again when it is back. The folder removed ends
 // the watch with status 2, with the system's notices or without.
 TEST_P(Sorveglia, UnaSorgenteCheMancaEUnaCartellaTolta) {
-  prova::cartella_prova c;
-  const fs::path cartella = c / "sorgenti";
-  fs::create_directories(cartella);
-  const nomi_file n{"L", "T"};
-  const fs::path linea = cartella / n.sorgente_linea();
-  const fs::path treno = cartella / n.sorgente_treno();
   const std::string testo_treno = prova::treno({"velocita, 0, 80"});
   prova::scrivi(linea, prova::linea({}));
   prova::scrivi(treno, testo_treno);
