@@ -3,11 +3,16 @@
 
 (a) the default run (headless) against cp of its six outputs;
 (b) `compile` of the built-in sources with the route length set to 1,000,000 m
-    against cp of its three outputs; and, for scale, the 96 km `compile`.
-Each pair is run alternately N times; the script prints each one's median, the
-pairwise ratio of the medians and the peak resident memory (ru_maxrss of the
-process, from wait4). On a loaded machine take many samples: the medians of
-alternating samples see the same load.
+    against cp of its six outputs (three compiled files, three documents); and,
+    for scale, the 96 km `compile`.
+Each is run alternately N times with cp and with a durable copy (cp, then
+`sync` of the copies and their folder: the bytes on the device, as the program
+leaves its own); the script prints each one's median, the ratios of the
+medians and the peak resident memory (ru_maxrss of the process, from wait4).
+The program waits for the device and cp does not, so the first ratio holds the
+device's write time, the second does not. Measure on a quiet machine (the load
+average is printed): the medians of alternating samples see the same load, but
+a loaded machine slows the two sides differently.
 
 Usage: bench/confronto_cp.py [path/to/compila_scenario] [samples]
 """
@@ -41,20 +46,29 @@ def picco_rss(argv, env):
         return int(f.read().split()[-1])
 
 
-def confronta(nome, prova, copia, campioni, argv_rss, env):
-    tempi_p, tempi_c, cpu_p, cpu_c = [], [], [], []
+def copia_durevole(cp, file, cartella, env):
+    """cp of `file` into `cartella`, then sync of the copies and the folder."""
+    t, c = esegui([cp] + file + [cartella], env)
+    copie = [os.path.join(cartella, os.path.basename(f)) for f in file]
+    ts, cs = esegui([shutil.which("sync")] + copie + [cartella], env)
+    return t + ts, c + cs
+
+
+def confronta(nome, prova, copia, durevole, campioni, argv_rss, env):
+    tempi = {"p": [], "c": [], "d": []}
+    cpu = {"p": [], "c": [], "d": []}
     for _ in range(campioni):
-        t, c = prova()
-        tempi_p.append(t)
-        cpu_p.append(c)
-        t, c = copia()
-        tempi_c.append(t)
-        cpu_c.append(c)
-    mp, mc = statistics.median(tempi_p), statistics.median(tempi_c)
+        for k, f in (("p", prova), ("c", copia), ("d", durevole)):
+            t, c = f()
+            tempi[k].append(t)
+            cpu[k].append(c)
+    m = {k: statistics.median(v) for k, v in tempi.items()}
+    mcpu = {k: statistics.median(v) for k, v in cpu.items()}
     rss = max(picco_rss(argv_rss, env) for _ in range(3))
-    print(f"{nome}:\n  {mp:.2f} ms (median of {campioni}; CPU {statistics.median(cpu_p):.2f} ms), "
-          f"cp {mc:.2f} ms (CPU {statistics.median(cpu_c):.2f} ms), ratio {mp / mc:.2f}, "
-          f"peak RSS {rss} KiB")
+    print(f"{nome}:\n  {m['p']:.2f} ms (median of {campioni}; CPU {mcpu['p']:.2f} ms), "
+          f"cp {m['c']:.2f} ms (CPU {mcpu['c']:.2f} ms), ratio {m['p'] / m['c']:.2f}; "
+          f"durable copy {m['d']:.2f} ms (CPU {mcpu['d']:.2f} ms), ratio {m['p'] / m['d']:.2f}; "
+          f"CPU ratio to cp {mcpu['p'] / mcpu['c']:.2f}; peak RSS {rss} KiB")
 
 
 def main():
@@ -66,7 +80,7 @@ def main():
         os.chdir(lavoro)
         eseguibile = os.path.join(lavoro, "compila_scenario")
         shutil.copy2(prog, eseguibile)
-        for d in ("copia6", "s96", "o96", "s1000", "o1000", "copia3"):
+        for d in ("copia6", "s96", "o96", "s1000", "o1000", "copia_compila"):
             os.mkdir(d)
         esegui([eseguibile], env)
         sei = sorted(f for f in os.listdir(lavoro) if f.startswith("Brossalenta_Morla_"))
@@ -87,20 +101,24 @@ def main():
             return lambda: esegui(argv_compila(sorgenti, uscita), env)
 
         compila("s1000", "o1000")()
-        tre = [os.path.join("o1000", f) for f in sorted(os.listdir("o1000"))]
+        mille = [os.path.join("o1000", f) for f in sorted(os.listdir("o1000"))]
         byte6 = sum(os.path.getsize(f) for f in sei)
-        byte3 = sum(os.path.getsize(f) for f in tre)
-        print(f"{campioni} alternating samples each, in {lavoro}")
+        byte_mille = sum(os.path.getsize(f) for f in mille)
+        carico = open("/proc/loadavg").read().split()[:3]
+        print(f"{campioni} alternating samples each, in {lavoro}; load average {' '.join(carico)}")
         confronta(f"(a) default run, 6 outputs of {byte6} bytes",
                   lambda: esegui([eseguibile], env),
-                  lambda: esegui([cp] + sei + ["copia6/"], env), campioni, [eseguibile], env)
-        confronta(f"(b) 1000 km compile, 3 outputs of {byte3} bytes", compila("s1000", "o1000"),
-                  lambda: esegui([cp] + tre + ["copia3/"], env), campioni,
+                  lambda: esegui([cp] + sei + ["copia6/"], env),
+                  lambda: copia_durevole(cp, sei, "copia6", env), campioni, [eseguibile], env)
+        confronta(f"(b) 1000 km compile, 6 outputs of {byte_mille} bytes", compila("s1000", "o1000"),
+                  lambda: esegui([cp] + mille + ["copia_compila/"], env),
+                  lambda: copia_durevole(cp, mille, "copia_compila", env), campioni,
                   argv_compila("s1000", "o1000"), env)
         compila("s96", "o96")()
-        tre96 = [os.path.join("o96", f) for f in sorted(os.listdir("o96"))]
-        confronta("(c) 96 km compile, 3 outputs", compila("s96", "o96"),
-                  lambda: esegui([cp] + tre96 + ["copia3/"], env), max(20, campioni // 4),
+        sei96 = [os.path.join("o96", f) for f in sorted(os.listdir("o96"))]
+        confronta("(c) 96 km compile, 6 outputs", compila("s96", "o96"),
+                  lambda: esegui([cp] + sei96 + ["copia_compila/"], env),
+                  lambda: copia_durevole(cp, sei96, "copia_compila", env), max(20, campioni // 4),
                   argv_compila("s96", "o96"), env)
 
 

@@ -50,7 +50,7 @@ case "$modo" in
     perf stat -r 50 -e task-clock,page-faults,context-switches \
       cp Brossalenta_Morla_*.dat Brossalenta_Morla_*.sim Brossalenta_Morla_*_*.txt copia6/ 2>&1 |
       grep -v '^$'
-    echo "== 1000 km compile against cp of its three outputs"
+    echo "== 1000 km compile against cp of its six outputs"
     perf stat -r 50 -e task-clock,page-faults,context-switches $mille 2>&1 >/dev/null |
       grep -v '^$'
     perf stat -r 50 -e task-clock,page-faults,context-switches cp o1000/* copia3/ 2>&1 |

@@ -13,6 +13,7 @@
 #include "driver/errore.h"
 #include "sources/dati_linea.h"
 #include "sources/dati_treno.h"
+#include "sources/disco_provvisorio.h"
 #include "sources/disco_raccolta.h"
 #include "sources/nome_stampabile.h"
 #include "sources/nomi_file.h"
@@ -38,10 +39,12 @@ int riferisci_codice(const stato& s) {
 }
 
 // The two sources go to the disk at once, to be read back; the three
-// documents wait in `insieme` with the compiled files.
+// documents wait in `insieme` with the compiled files. The sources are
+// scratch files, deleted before the run ends: no wait for the device.
 esito_io scrivi_sorgenti(disco& d, const stato& s) {
-  if (auto e = dati_linea(d, s.nome_linea); !e.ok) return e;
-  return dati_treno(d, s.nome_linea, s.nome_treno);
+  disco_provvisorio provvisorio(d);
+  if (auto e = dati_linea(provvisorio, s.nome_linea); !e.ok) return e;
+  return dati_treno(provvisorio, s.nome_linea, s.nome_treno);
 }
 
 esito_io scrivi_documenti(disco& insieme, const stato& s) {

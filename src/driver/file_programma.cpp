@@ -11,6 +11,11 @@ namespace {
 
 namespace sis = file_sistema;
 
+// A large file (the 1,000 km plan is 20 MB) starts its bytes on their way to
+// the device every few megabytes, so the final wait for it overlaps the
+// compile. Smaller steps cost more calls than they save.
+constexpr uint64_t byte_per_avvio = uint64_t{4} << 20;
+
 esito_io fallito(const std::filesystem::path& p, std::error_code ec) {
   return esito_io::fallito(p.string(), ec.message());
 }
@@ -22,8 +27,11 @@ esito_io fallito(const std::filesystem::path& p, std::error_code ec) {
 class bozza_file : public bozza {
  public:
   bozza_file(const std::string& nome, std::filesystem::path destinazione,
-             osservatore_temporanei* osservatore)
-      : bozza(nome), destinazione_(std::move(destinazione)), osservatore_(osservatore) {
+             osservatore_temporanei* osservatore, bool durevole)
+      : bozza(nome),
+        destinazione_(std::move(destinazione)),
+        osservatore_(osservatore),
+        durevole_(durevole) {
     for (int tentativo = 0; tentativo < 64; ++tentativo) {
       temporaneo_ = nome_fresco(destinazione_, ".nuovo");
       const std::error_code ec = sis::crea_esclusivo(temporaneo_, f_);
@@ -55,6 +63,10 @@ class bozza_file : public bozza {
     if (errore_) return false;
     if (std::error_code ec = sis::scrivi_a(f_, offset, byte)) return guasto(ec);
     if (offset + byte.size() > dimensione_) dimensione_ = offset + byte.size();
+    if (durevole_ && (in_sospeso_ += byte.size()) >= byte_per_avvio) {
+      sis::avvia_scrittura(f_, 0, 0);
+      in_sospeso_ = 0;
+    }
     return true;
   }
   bool leggi(uint64_t offset, std::span<char> byte) override {
@@ -76,9 +88,14 @@ class bozza_file : public bozza {
     return e;
   }
 
-  // Its bytes on the device and the file closed: ready to take the name.
+  void completa() override {
+    if (durevole_ && !errore_ && !avviata_) sis::avvia_scrittura(f_, 0, 0);
+    avviata_ = true;
+  }
+  // Its bytes on the device (a scratch file's need not be) and the file
+  // closed: ready to take the name.
   esito_io chiudi() {
-    if (!errore_) {
+    if (durevole_ && !errore_) {
       if (std::error_code ec = sis::sincronizza(f_)) guasto(ec);
     }
     if (std::error_code ec = f_.chiudi(); ec && !errore_) guasto(ec);
@@ -102,6 +119,9 @@ class bozza_file : public bozza {
   sis::file_aperto f_;
   std::error_code errore_;
   uint64_t dimensione_ = 0;
+  uint64_t in_sospeso_ = 0;
+  bool durevole_;
+  bool avviata_ = false;
   bool creato_ = false;
   bool consegnata_ = false;
 };
@@ -173,7 +193,11 @@ esito_io disco_reale::leggi_entro(const std::string& nome, std::string& contenut
 }
 
 std::unique_ptr<bozza> disco_reale::apri_bozza(const std::string& nome) {
-  return std::make_unique<bozza_file>(nome, percorso(nome), osservatore_);
+  return std::make_unique<bozza_file>(nome, percorso(nome), osservatore_, true);
+}
+
+std::unique_ptr<bozza> disco_reale::apri_bozza_provvisoria(const std::string& nome) {
+  return std::make_unique<bozza_file>(nome, percorso(nome), osservatore_, false);
 }
 
 esito_io disco_reale::metti_al_posto(std::vector<std::unique_ptr<bozza>>& bozze) {
@@ -181,8 +205,12 @@ esito_io disco_reale::metti_al_posto(std::vector<std::unique_ptr<bozza>>& bozze)
   for (const auto& b : bozze) {
     auto* f = dynamic_cast<bozza_file*>(b.get());
     if (f == nullptr) return esito_io::fallito(b->nome(), "bozza di un altro disco");
-    if (esito_io e = f->chiudi(); !e.ok) return e;
+    f->completa();
     file.push_back(f);
+  }
+  // Every draft on its way to the device before the first wait for one.
+  for (bozza_file* f : file) {
+    if (esito_io e = f->chiudi(); !e.ok) return e;
   }
   std::vector<membro_insieme> membri;
   for (bozza_file* f : file) membri.push_back(f->consegna());

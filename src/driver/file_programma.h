@@ -50,6 +50,7 @@ class disco_reale : public disco {
   // A draft is the target's temporary, open for writing and reading back;
   // dropped, it is removed. Put in place as one set (sostituzione_insieme.h).
   std::unique_ptr<bozza> apri_bozza(const std::string& nome) override;
+  std::unique_ptr<bozza> apri_bozza_provvisoria(const std::string& nome) override;
   esito_io metti_al_posto(std::vector<std::unique_ptr<bozza>>& bozze) override;
 
   std::filesystem::path percorso(const std::string& nome) const { return cartella_ / nome; }

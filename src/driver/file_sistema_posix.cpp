@@ -119,6 +119,15 @@ std::error_code sincronizza(const file_aperto& f) {
   return ::fsync(f.fd()) == 0 ? std::error_code() : da_errno();
 }
 
+void avvia_scrittura(const file_aperto& f, uint64_t offset, uint64_t lunghezza) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(f.fd(), static_cast<off_t>(offset), static_cast<off_t>(lunghezza),
+                    SYNC_FILE_RANGE_WRITE);
+#else
+  (void)f, (void)offset, (void)lunghezza;
+#endif
+}
+
 std::error_code sincronizza_cartella(const percorso& cartella) {
   errno = 0;
   const int fd = ::open(cartella.empty() ? "." : cartella.c_str(),

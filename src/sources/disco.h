@@ -66,6 +66,9 @@ class bozza {
   // The bytes written so far end here.
   virtual uint64_t dimensione() const = 0;
   virtual esito_io esito() const = 0;
+  // No more bytes will come: a disk may start them on their way to the
+  // device now, while the run goes on with other work.
+  virtual void completa() {}
   // The file this draft becomes.
   const std::string& nome() const { return nome_; }
 
@@ -120,6 +123,12 @@ class disco {
 
   // A draft of file `nome`, to be put in place with metti_al_posto.
   virtual std::unique_ptr<bozza> apri_bozza(const std::string& nome) = 0;
+  // A draft of a file the run deletes again before it ends (the default
+  // run's two sources): put in place like any other, but a crash may leave
+  // it short, so no wait for the device. By default an ordinary draft.
+  virtual std::unique_ptr<bozza> apri_bozza_provvisoria(const std::string& nome) {
+    return apri_bozza(nome);
+  }
   // Puts drafts this disk opened in place as one set: a failed draft stops
   // it before any file is replaced.
   virtual esito_io metti_al_posto(std::vector<std::unique_ptr<bozza>>& bozze) = 0;

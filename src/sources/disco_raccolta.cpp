@@ -20,7 +20,10 @@ esito_io disco_raccolta::metti_al_posto(std::vector<std::unique_ptr<bozza>>& boz
   for (auto& b : bozze) {
     if (esito_io e = b->esito(); !e.ok) return e;
   }
-  for (auto& b : bozze) pronte_.push_back(std::move(b));
+  for (auto& b : bozze) {
+    b->completa();
+    pronte_.push_back(std::move(b));
+  }
   return esito_io::riuscito();
 }
 
