@@ -46,11 +46,14 @@ def picco_rss(argv, env):
         return int(f.read().split()[-1])
 
 
+SYNC = shutil.which("sync")
+
+
 def copia_durevole(cp, file, cartella, env):
     """cp of `file` into `cartella`, then sync of the copies and the folder."""
     t, c = esegui([cp] + file + [cartella], env)
     copie = [os.path.join(cartella, os.path.basename(f)) for f in file]
-    ts, cs = esegui([shutil.which("sync")] + copie + [cartella], env)
+    ts, cs = esegui([SYNC] + copie + [cartella], env)
     return t + ts, c + cs
 
 

@@ -63,10 +63,7 @@ class bozza_file : public bozza {
     if (errore_) return false;
     if (std::error_code ec = sis::scrivi_a(f_, offset, byte)) return guasto(ec);
     if (offset + byte.size() > dimensione_) dimensione_ = offset + byte.size();
-    if (durevole_ && (in_sospeso_ += byte.size()) >= byte_per_avvio) {
-      sis::avvia_scrittura(f_, 0, 0);
-      in_sospeso_ = 0;
-    }
+    if ((in_sospeso_ += byte.size()) >= byte_per_avvio) avvia();
     return true;
   }
   bool leggi(uint64_t offset, std::span<char> byte) override {
@@ -89,8 +86,7 @@ class bozza_file : public bozza {
   }
 
   void completa() override {
-    if (durevole_ && !errore_ && !avviata_) sis::avvia_scrittura(f_, 0, 0);
-    avviata_ = true;
+    if (in_sospeso_ > 0) avvia();
   }
   // Its bytes on the device (a scratch file's need not be) and the file
   // closed: ready to take the name.
@@ -108,6 +104,12 @@ class bozza_file : public bozza {
   }
 
  private:
+  // The bytes written since the last start on their way to the device; a
+  // scratch file's need not go.
+  void avvia() {
+    if (durevole_ && !errore_) sis::avvia_scrittura(f_);
+    in_sospeso_ = 0;
+  }
   bool guasto(std::error_code ec) {
     if (!errore_) errore_ = ec ? ec : sis::errore_o_eio(0);
     return false;
@@ -119,9 +121,8 @@ class bozza_file : public bozza {
   sis::file_aperto f_;
   std::error_code errore_;
   uint64_t dimensione_ = 0;
-  uint64_t in_sospeso_ = 0;
+  uint64_t in_sospeso_ = 0;  // written, not yet started
   bool durevole_;
-  bool avviata_ = false;
   bool creato_ = false;
   bool consegnata_ = false;
 };

@@ -62,11 +62,11 @@ std::error_code leggi_a(const file_aperto& f, uint64_t offset, std::span<char> b
 std::error_code tronca(const file_aperto& f, uint64_t dimensione);
 // The file's bytes on the device before anything names them.
 std::error_code sincronizza(const file_aperto& f);
-// Starts these bytes on their way to the device and returns at once, so the
-// disk works while the run computes and a later sincronizza mostly finds
-// them written. Only a hint: no error, and a no-op where the system has no
-// such call.
-void avvia_scrittura(const file_aperto& f, uint64_t offset, uint64_t lunghezza);
+// Starts the file's written bytes on their way to the device and returns at
+// once, so the disk works while the run computes and a later sincronizza
+// mostly finds them written. Only a hint: no error, and a no-op where the
+// system has no such call.
+void avvia_scrittura(const file_aperto& f);
 // The folder's entries (a new name, a rename) on the device; a no-op where
 // the system makes them durable itself.
 std::error_code sincronizza_cartella(const percorso& cartella);

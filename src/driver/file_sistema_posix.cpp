@@ -119,12 +119,11 @@ std::error_code sincronizza(const file_aperto& f) {
   return ::fsync(f.fd()) == 0 ? std::error_code() : da_errno();
 }
 
-void avvia_scrittura(const file_aperto& f, uint64_t offset, uint64_t lunghezza) {
+void avvia_scrittura(const file_aperto& f) {
 #ifdef SYNC_FILE_RANGE_WRITE
-  ::sync_file_range(f.fd(), static_cast<off_t>(offset), static_cast<off_t>(lunghezza),
-                    SYNC_FILE_RANGE_WRITE);
+  ::sync_file_range(f.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);  // 0, 0: the whole file
 #else
-  (void)f, (void)offset, (void)lunghezza;
+  (void)f;
 #endif
 }
 

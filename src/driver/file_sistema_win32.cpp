@@ -140,7 +140,7 @@ std::error_code sincronizza(const file_aperto& f) {
   return _commit(f.fd()) == 0 ? std::error_code() : da_errno();
 }
 
-void avvia_scrittura(const file_aperto&, uint64_t, uint64_t) {}
+void avvia_scrittura(const file_aperto&) {}
 
 std::error_code sincronizza_cartella(const percorso&) { return {}; }
 
